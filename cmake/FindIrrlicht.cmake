@@ -1,0 +1,16 @@
+# Finds the Irrlicht engine, which ships neither a pkg-config nor a CMake file.
+# Defines Irrlicht_FOUND and the imported target Irrlicht::Irrlicht (headers as SYSTEM).
+find_path(Irrlicht_INCLUDE_DIR irrlicht.h PATH_SUFFIXES irrlicht)
+find_library(Irrlicht_LIBRARY NAMES Irrlicht)
+
+include(FindPackageHandleStandardArgs)
+find_package_handle_standard_args(Irrlicht REQUIRED_VARS Irrlicht_LIBRARY Irrlicht_INCLUDE_DIR)
+
+if(Irrlicht_FOUND AND NOT TARGET Irrlicht::Irrlicht)
+  add_library(Irrlicht::Irrlicht UNKNOWN IMPORTED)
+  set_target_properties(Irrlicht::Irrlicht PROPERTIES
+    IMPORTED_LOCATION "${Irrlicht_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${Irrlicht_INCLUDE_DIR}"
+    INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${Irrlicht_INCLUDE_DIR}")
+endif()
+mark_as_advanced(Irrlicht_INCLUDE_DIR Irrlicht_LIBRARY)

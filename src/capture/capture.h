@@ -1,0 +1,41 @@
+// jubilee-capture: the demo on a fixed-step clock, for stills, videos and timings.
+// Frame k is drawn at demo time k * 1000 / fps ms; requested still times are drawn as extra
+// frames between them, so every effect sees the same frames it would see at that rate.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CaptureOptions {
+    int fps = 60;
+    std::vector<int> stillsMs; // sorted, unique
+    std::string outDir = ".";
+    std::string videoFile;
+    int untilMs = -1; // -1: to the demo's end
+    bool bench = false;
+};
+
+// Parses the command line. False with a one-line `error` on unusable arguments.
+bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
+
+// The file name of a still at `timeMs`: seconds with three decimals, zero-padded ("005.309.png").
+std::string stillName(int timeMs);
+
+// Walks the capture's frame times in order: the fixed-rate frames merged with the stills.
+class FrameSchedule {
+public:
+    explicit FrameSchedule(const CaptureOptions& options);
+    // The next frame's time, and whether it is a still and/or a fixed-rate (video) frame.
+    // False when the schedule is over (past --until, or past the last still when only stills
+    // are wanted).
+    bool next(int& timeMs, bool& still, bool& fixed);
+
+private:
+    const CaptureOptions& options;
+    long long k = 0;
+    size_t nextStill = 0;
+    bool stillsOnly;
+};
+
+// Runs the capture; returns the process exit code.
+int runCapture(const CaptureOptions& options);

@@ -1,0 +1,152 @@
+// Start-up, frame loop and shut-down of the demo, in the orders the program relies on:
+// device -> music -> text objects -> init pass -> music starts -> loop;
+// then text objects -> release pass -> music -> device.
+#include "core/demo.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cwchar>
+
+#include "core/fx.h"
+#include "core/music.h"
+#include "core/report.h"
+#include "core/text_objects.h"
+#include "platform/x_errors.h"
+
+using namespace irr;
+
+IrrlichtDevice* device = nullptr;
+bool running = true;
+
+namespace {
+EventReceiver eventReceiver;
+int frameCount = 0;
+}
+
+EventReceiver::~EventReceiver() = default;
+
+bool EventReceiver::OnEvent(const SEvent& event)
+{
+    if (event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown
+        && event.KeyInput.Key == KEY_ESCAPE) {
+        running = false;
+        return true;
+    }
+    return false;
+}
+
+bool wantsWindow(const char* commandLine)
+{
+    return commandLine && commandLine[0] != '\0'
+        && std::toupper(static_cast<unsigned char>(commandLine[0])) == 'W';
+}
+
+bool initDevice(const char* commandLine)
+{
+    SIrrlichtCreationParameters params;
+    params.DeviceType = EIDT_BEST;
+    params.DriverType = video::EDT_OPENGL;
+    params.WindowSize = core::dimension2du(1280, 720);
+    params.Bits = 32;
+    params.ZBufferBits = 24;
+    params.Fullscreen = !wantsWindow(commandLine);
+    params.Stencilbuffer = true;
+    params.Vsync = true;
+    params.AntiAlias = 16;
+    params.HandleSRGB = false;
+    params.WithAlphaChannel = false;
+    params.Doublebuffer = true;
+    params.IgnoreInput = false;
+    params.Stereobuffer = false;
+    params.HighPrecisionFPU = false;
+    params.EventReceiver = &eventReceiver;
+    params.WindowId = nullptr;
+    params.LoggingLevel = ELL_INFORMATION;
+    params.DisplayAdapter = 0;
+    params.DriverMultithreaded = false;
+    params.UsePerformanceTimer = false;
+    // SDK_version_do_not_use is const in this engine version and keeps the engine's own value.
+
+    // Vsync makes some X servers answer with an asynchronous error; it must not be fatal.
+    installXErrorHandler();
+    device = createDeviceEx(params);
+    if (!device)
+        return false;
+
+    video::IVideoDriver* driver = device->getVideoDriver();
+    driver->beginScene(true, true, video::SColor(0xff223344));
+    driver->endScene();
+    device->getCursorControl()->setVisible(false);
+    device->getFileSystem()->addFileArchive("data/oldies.zip", false, false, io::EFAT_ZIP, "", nullptr);
+    return true;
+}
+
+bool startDemo(const char* commandLine)
+{
+    if (!initDevice(commandLine)) {
+        reportError("Error", "Error while initializing window");
+        return false;
+    }
+    initMusic();
+    createTextObjects();
+    initEffects();
+    return true;
+}
+
+void stopDemo()
+{
+    deleteTextObjects();
+    releaseEffects();
+    closeMusic();
+    if (device) {
+        device->drop();
+        device = nullptr;
+    }
+}
+
+bool loopGoesOn()
+{
+    if (!device || !device->run())
+        return false;
+    if (!running)
+        return false;
+    if (demoTime >= DEMO_LENGTH)
+        running = false;
+    return true;
+}
+
+void drawFrame(int timeMs, const std::function<void()>& beforePresent)
+{
+    demoTimeMs = timeMs;
+    demoTime = timeMs / 1000.0;
+    video::IVideoDriver* driver = device->getVideoDriver();
+    driver->beginScene(true, true, video::SColor(0xff223355));
+    updateEffects();
+    if (beforePresent)
+        beforePresent();
+    driver->endScene();
+
+    ++frameCount;
+    if (frameCount % 100 == 0) {
+        wchar_t caption[64];
+        std::swprintf(caption, 64, L"Demo - fps: %d", driver->getFPS());
+        device->setWindowCaption(caption);
+    }
+}
+
+bool runDemo(const char* commandLine)
+{
+    if (!startDemo(commandLine))
+        return false;
+    playMusic();
+
+    ITimer* timer = device->getTimer();
+    DemoClock clock;
+    while (loopGoesOn()) {
+        drawFrame(clock.tick([timer] { return timer->getTime(); }));
+        device->sleep(10, false);
+    }
+
+    stopDemo();
+    return true;
+}

@@ -1,0 +1,65 @@
+// The demo's spine: device and window, start-up and shut-down orders, and the frame loop.
+// `jubilee` runs runDemo; `jubilee-capture` runs startDemo, its own fixed-step loop over
+// loopGoesOn/drawFrame, and stopDemo, so both show exactly the same frames.
+#pragma once
+
+#include <irrlicht.h>
+
+#include <functional>
+
+extern irr::IrrlichtDevice* device; // null before creation and after shut-down
+extern bool running;                // cleared by Escape and by the 195-second end
+
+constexpr double DEMO_LENGTH = 195.0;
+
+class EventReceiver : public irr::IEventReceiver {
+public:
+    ~EventReceiver() override;
+    // Escape pressed down ends the demo; every other event is left alone.
+    bool OnEvent(const irr::SEvent& event) override;
+};
+
+// True when the command-line text asks for a window: its first character is w or W.
+bool wantsWindow(const char* commandLine);
+
+// Creates the device and its window, shows one empty frame, hides the cursor and mounts
+// data/oldies.zip. False when the device cannot be created.
+bool initDevice(const char* commandLine);
+
+// Start-up, frame loop and shut-down. False only when the device cannot be created.
+bool runDemo(const char* commandLine);
+
+// Start-up up to and including the init pass (reports and returns false when the device
+// cannot be created), and the shut-down that follows the loop.
+bool startDemo(const char* commandLine);
+void stopDemo();
+
+// The start of a frame-loop iteration: pumps the device's events, and answers whether this
+// frame is drawn. Ends the loop one frame after the clock reaches the demo's length.
+bool loopGoesOn();
+
+// Sets the clock to `timeMs`, draws the frame (clear, effects, present) and counts it;
+// every 100th frame writes the frame rate into the window caption. `beforePresent`, when
+// given, runs after the effects and before the frame is presented (to read it back).
+void drawFrame(int timeMs, const std::function<void()>& beforePresent = {});
+
+// The demo clock over a millisecond timer: 0 at the first reading, never negative.
+struct DemoClock {
+    irr::u32 start = 0;  // 0 until taken
+    irr::s32 offset = 0; // moves the clock back to 0 after a reading below the start
+
+    // `read` returns the timer in ms; it is called twice in the first frame, once after.
+    template <class Read>
+    int tick(Read read)
+    {
+        if (start == 0)
+            start = read();
+        const irr::u32 now = read();
+        int ms = static_cast<int>(now + static_cast<irr::u32>(offset) - start);
+        if (ms < 0) {
+            offset = static_cast<irr::s32>(start - now);
+            ms = 0;
+        }
+        return ms;
+    }
+};

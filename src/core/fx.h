@@ -1,0 +1,54 @@
+// The effect interface, the timeline of effects and the demo clock.
+// The frame loop (demo.cpp) writes the clock once a frame and runs the three passes below;
+// each effect file defines one static instance of its class and exposes it as an `Fx&`.
+#pragma once
+
+#include <irrlicht.h>
+
+class Fx {
+public:
+    virtual ~Fx();
+    // Loads what the effect needs; false means the effect cannot run and is dropped.
+    virtual bool init();
+    // Releases what init loaded.
+    virtual void deinit();
+    // Draws the effect for demo time `time` (seconds; `timeMs` the same in whole ms).
+    // Called between the frame's begin and end of scene; must accept -1.0 / -1 (prewarm).
+    virtual void render(double time, int timeMs) = 0;
+
+    bool initialized = false;
+    double holdStart = 0.0;  // fully in from here
+    double holdEnd = 1000.0; // starts to go out here
+    double showStart = 0.0;  // first time drawn
+    double showEnd = 1000.0; // drawn only before this
+};
+
+struct TimelineEntry {
+    const char* name; // used only in the init failure message
+    Fx* fx;           // null: no effect, failed init, or released
+    double showStart;
+    double showEnd;
+    double holdStart;
+    double holdEnd;
+};
+
+constexpr int TIMELINE_ROWS = 11;
+extern TimelineEntry timeline[TIMELINE_ROWS];
+
+// The demo clock: written only by the frame loop, before the frame's scene begins.
+extern int demoTimeMs;  // ms since the first frame
+extern double demoTime; // always demoTimeMs / 1000.0
+
+// The three passes over the global timeline.
+void initEffects();
+void updateEffects();
+void releaseEffects();
+
+// The same passes over any table of rows, so a test can run them on effects of its own.
+// `transition` receives the puff colour (white, alpha from the transition level).
+void initEffects(TimelineEntry* rows, int count);
+void updateEffects(TimelineEntry* rows, int count, irr::video::SColorf* transition);
+void releaseEffects(TimelineEntry* rows, int count);
+
+// 1 at any show boundary of the rows, falling linearly to 0 at 2.5 s from the nearest one.
+float transitionLevel(const TimelineEntry* rows, int count, double t);

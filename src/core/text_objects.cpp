@@ -1,0 +1,10 @@
+// Owner of the global text objects.
+#include "core/text_objects.h"
+
+void createTextObjects()
+{
+}
+
+void deleteTextObjects()
+{
+}

@@ -1,0 +1,8 @@
+// The two global text objects used by the title and credit effects: the quad renderer and
+// the bitmap font drawn with it. Created in that order at start-up, deleted at shut-down.
+#pragma once
+
+// Creates the quad renderer, then the font over it, and loads the font (result ignored).
+void createTextObjects();
+// Deletes the font, then the quad renderer.
+void deleteTextObjects();

@@ -1,0 +1,16 @@
+// The one instance of every effect, as the timeline sees it. Each is defined in its own
+// fx_*.cpp; a name declared here but not yet defined is simply not in the timeline.
+#pragma once
+
+class Fx;
+
+extern Fx& startTextsFx;
+extern Fx& logoPtsFx;
+extern Fx& ostrelFx;
+extern Fx& quorvFx;
+extern Fx& bramskFx;
+extern Fx& vopFx;
+extern Fx& plimsoFx;
+extern Fx& wendrixFx;
+extern Fx& zarnelFx;
+extern Fx& endTextsFx;

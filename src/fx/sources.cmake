@@ -1,0 +1,3 @@
+# Effects: one file per effect plus the shared helpers.
+target_sources(jubilee_lib PRIVATE
+)

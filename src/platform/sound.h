@@ -1,0 +1,27 @@
+// The small sound interface the demo's music needs: one output, one stream decoded while it
+// plays, a fixed number of mixing channels. Implemented on SDL2_mixer (sound_sdl.cpp).
+// Every call is made from the main thread; playback runs on the library's own thread.
+#pragma once
+
+namespace sound {
+
+struct Stream;
+
+// Opens the output at `rate` Hz with `channels` mixing channels. False on failure; the
+// reason is then lastError(): 1 no audio device, 2 output would not open, 3 channels refused.
+bool init(int rate, int channels);
+int lastError();
+
+// Opens an Ogg Vorbis file as a stream; null when it cannot be read or there is no output.
+Stream* openStream(const char* path);
+// Plays the stream once from its beginning and returns at once.
+void play(Stream* stream);
+// Stop and close take effect before they return. close frees the stream.
+void stop(Stream* stream);
+void close(Stream* stream);
+// Silences one mixing channel (0 .. channels - 1).
+void stopChannel(int channel);
+// Closes the output. Safe after a failed init.
+void shutdown();
+
+} // namespace sound

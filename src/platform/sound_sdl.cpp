@@ -1,0 +1,88 @@
+// The sound interface on SDL2_mixer: Mix_Music streams and decodes the file as it plays.
+#include "platform/sound.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace sound {
+
+struct Stream {
+    Mix_Music* music;
+};
+
+namespace {
+int errorCode = 0;
+bool audioOpen = false;
+}
+
+bool init(int rate, int channels)
+{
+    errorCode = 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        errorCode = 1;
+        return false;
+    }
+    if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        errorCode = 2;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    audioOpen = true;
+    if (Mix_AllocateChannels(channels) != channels) {
+        errorCode = 3;
+        return false;
+    }
+    return true;
+}
+
+int lastError()
+{
+    return errorCode;
+}
+
+Stream* openStream(const char* path)
+{
+    if (!audioOpen)
+        return nullptr;
+    Mix_Music* music = Mix_LoadMUS(path);
+    if (!music)
+        return nullptr;
+    return new Stream{music};
+}
+
+void play(Stream* stream)
+{
+    if (stream)
+        Mix_PlayMusic(stream->music, 0);
+}
+
+void stop(Stream* stream)
+{
+    if (stream && audioOpen)
+        Mix_HaltMusic();
+}
+
+void close(Stream* stream)
+{
+    if (!stream)
+        return;
+    Mix_FreeMusic(stream->music);
+    delete stream;
+}
+
+void stopChannel(int channel)
+{
+    if (audioOpen && channel < Mix_AllocateChannels(-1))
+        Mix_HaltChannel(channel);
+}
+
+void shutdown()
+{
+    if (audioOpen) {
+        Mix_CloseAudio();
+        audioOpen = false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+} // namespace sound

@@ -1,0 +1,92 @@
+// jubilee-capture's arguments and its frame schedule (no window needed).
+#include <string>
+#include <vector>
+
+#include "capture/capture.h"
+#include "test_support.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, CaptureOptions& options, std::string& error)
+{
+    args.insert(args.begin(), "jubilee-capture");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+struct Frame {
+    int ms;
+    bool still;
+    bool fixed;
+    bool operator==(const Frame& o) const { return ms == o.ms && still == o.still && fixed == o.fixed; }
+};
+
+std::vector<Frame> walk(const CaptureOptions& options, size_t limit = 1000)
+{
+    FrameSchedule schedule(options);
+    std::vector<Frame> frames;
+    Frame f{};
+    while (frames.size() < limit && schedule.next(f.ms, f.still, f.fixed))
+        frames.push_back(f);
+    return frames;
+}
+
+TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnes)
+{
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1,1.0", "--out", "/tmp/d", "--until", "2.5", "--bench"}, options, error)) << error;
+    EXPECT_EQ(options.fps, 30);
+    EXPECT_EQ(options.stillsMs, (std::vector<int>{1000, 5309}));
+    EXPECT_EQ(options.outDir, "/tmp/d");
+    EXPECT_EQ(options.untilMs, 2500);
+    EXPECT_TRUE(options.bench);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--fps", "0"}, {"--fps", "2.5"}, {"--fps"}, {"--frames", "1,,2"}, {"--frames", "x"},
+        {"--frames", "-1"}, {"--until", "nan"}, {"--what"}};
+    for (const auto& args : bad) {
+        CaptureOptions o;
+        EXPECT_FALSE(parse(args, o, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)
+{
+    EXPECT_EQ(stillName(5309), "005.309.png");
+    EXPECT_EQ(stillName(0), "000.000.png");
+    EXPECT_EQ(stillName(195000), "195.000.png");
+}
+
+TEST(FrameSchedule, DrawsEveryFixedFrameBeforeAStillAndStopsAfterTheLastStill)
+{
+    CaptureOptions options;
+    options.fps = 60;
+    options.stillsMs = {50};
+    const std::vector<Frame> frames = walk(options);
+    const std::vector<Frame> expected = {
+        {0, false, true}, {16, false, true}, {33, false, true}, {50, true, true}};
+    EXPECT_EQ(frames, expected);
+
+    options.stillsMs = {40};
+    const std::vector<Frame> between = walk(options);
+    ASSERT_EQ(between.size(), 4u);
+    EXPECT_EQ(between[3], (Frame{40, true, false}));
+}
+
+TEST(FrameSchedule, UntilEndsTheRunAndVideoRunsToTheEnd)
+{
+    CaptureOptions options;
+    options.fps = 10;
+    options.untilMs = 250;
+    EXPECT_EQ(walk(options).size(), 3u); // 0, 100, 200
+
+    options.untilMs = -1;
+    options.videoFile = "/tmp/x.mp4";
+    EXPECT_EQ(walk(options, 5000).size(), 5000u); // the demo's own end stops a video run
+}
+
+} // namespace

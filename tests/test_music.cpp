@@ -1,0 +1,108 @@
+// Music over SDL's audio drivers: `disk` writes what would be played to a file, so the test
+// hears whether the stream reaches the output and stops at closeMusic.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "core/music.h"
+#include "test_support.h"
+
+namespace {
+
+class MusicTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
+        folder = makeTempFolder();
+        ASSERT_FALSE(folder.empty());
+        ASSERT_EQ(mkdir((folder + "/data").c_str(), 0755), 0);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(previousFolder), 0);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    // A two-second stereo tone as the demo's track.
+    void makeTrack()
+    {
+        const int rc = std::system("ffmpeg -loglevel error -y -f lavfi -i sine=frequency=440:duration=2 "
+                                   "-ac 2 -ar 44100 -c:a libvorbis data/music.ogg");
+        ASSERT_EQ(rc, 0);
+    }
+    static void wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+    char previousFolder[4096];
+    std::string folder;
+    ReportCapture reports;
+};
+
+bool anyNonZero(const std::string& bytes, size_t from)
+{
+    for (size_t i = from; i < bytes.size(); ++i)
+        if (bytes[i] != 0)
+            return true;
+    return false;
+}
+
+TEST_F(MusicTest, SoundReachesTheOutputAfterPlayAndStopsAtClose)
+{
+    makeTrack();
+    const std::string out = folder + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+
+    EXPECT_TRUE(initMusic());
+    EXPECT_TRUE(reports.reports().empty());
+    wait(300);
+    const size_t beforePlay = readFile(out).size();
+    EXPECT_FALSE(anyNonZero(readFile(out), 0)) << "sound before playMusic";
+
+    playMusic();
+    wait(600);
+    EXPECT_TRUE(anyNonZero(readFile(out), beforePlay)) << "no sound after playMusic";
+
+    closeMusic();
+    const size_t atClose = readFile(out).size();
+    wait(300);
+    EXPECT_EQ(readFile(out).size(), atClose) << "output still written after closeMusic";
+    EXPECT_TRUE(reports.reports().empty());
+}
+
+TEST_F(MusicTest, AMissingTrackIsReportedOnceAndTheDemoGoesOnSilent)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(initMusic());
+    ASSERT_EQ(reports.reports().size(), 1u);
+    EXPECT_EQ(reports.reports()[0].caption, "Audio error");
+    EXPECT_EQ(reports.reports()[0].text, "Can't load music");
+    playMusic();
+    closeMusic();
+    EXPECT_EQ(reports.reports().size(), 1u);
+}
+
+TEST_F(MusicTest, NoSoundOutputReportsTheErrorCodeThenTheTrack)
+{
+    makeTrack();
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_TRUE(initMusic());
+    ASSERT_EQ(reports.reports().size(), 2u);
+    EXPECT_EQ(reports.reports()[0].caption, "Audio error");
+    EXPECT_EQ(reports.reports()[0].text, "Unable to initialize sound! (1)");
+    EXPECT_EQ(reports.reports()[1].text, "Can't load music");
+    playMusic();
+    closeMusic();
+    // A second run after a failed one starts clean.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    EXPECT_TRUE(initMusic());
+    EXPECT_EQ(reports.reports().size(), 2u);
+    closeMusic();
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+// Shared test helpers.
+#include "test_support.h"
+
+#include <irrlicht.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/demo.h"
+#include "core/report.h"
+
+namespace {
+std::vector<Report> captured;
+ReportSink previousSink = nullptr;
+
+void record(const char* caption, const char* text)
+{
+    captured.push_back({caption, text});
+}
+}
+
+ReportCapture::ReportCapture()
+{
+    captured.clear();
+    previousSink = setReportSink(record);
+}
+
+ReportCapture::~ReportCapture()
+{
+    setReportSink(previousSink);
+}
+
+const std::vector<Report>& ReportCapture::reports() const
+{
+    return captured;
+}
+
+int ReportCapture::count(const std::string& text) const
+{
+    int n = 0;
+    for (const Report& r : captured)
+        n += r.text == text;
+    return n;
+}
+
+void NullDeviceTest::SetUp()
+{
+    irr::SIrrlichtCreationParameters params;
+    params.DriverType = irr::video::EDT_NULL;
+    params.WindowSize = irr::core::dimension2du(1280, 720);
+    params.LoggingLevel = irr::ELL_NONE;
+    device = irr::createDeviceEx(params);
+    ASSERT_NE(device, nullptr);
+}
+
+void NullDeviceTest::TearDown()
+{
+    if (device)
+        device->drop();
+    device = nullptr;
+}
+
+std::string makeTempFolder()
+{
+    char pattern[] = "/tmp/jubilee-test-XXXXXX";
+    const char* folder = mkdtemp(pattern);
+    return folder ? folder : "";
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}

@@ -1,0 +1,34 @@
+// Shared test helpers: the engine's null device as the global `device`, captured reports,
+// and small file helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+struct Report {
+    std::string caption;
+    std::string text;
+};
+
+// Records every reportError while alive (nothing reaches a message box).
+class ReportCapture {
+public:
+    ReportCapture();
+    ~ReportCapture();
+    const std::vector<Report>& reports() const;
+    int count(const std::string& text) const;
+};
+
+// Creates a null device as the global `device` for the test, and drops it afterwards.
+class NullDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    ReportCapture reports;
+};
+
+// A fresh, empty folder under the system temporary folder.
+std::string makeTempFolder();
+std::string readFile(const std::string& path);

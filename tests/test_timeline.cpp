@@ -1,0 +1,174 @@
+// The timeline passes on recording effects: dispatch over half-open spans, the transition
+// level, init failures and the release pass.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/demo.h"
+#include "core/fx.h"
+#include "test_support.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+class RecordingFx : public Fx {
+public:
+    RecordingFx(std::string name, bool initOk = true) : name(std::move(name)), initOk(initOk) {}
+    bool init() override
+    {
+        calls.push_back(name + ".init");
+        if (initOk)
+            initialized = true;
+        return initOk;
+    }
+    void deinit() override
+    {
+        calls.push_back(name + ".deinit");
+        initialized = false;
+    }
+    void render(double time, int timeMs) override
+    {
+        calls.push_back(name + ".render " + std::to_string(timeMs));
+        lastTime = time;
+    }
+    std::string name;
+    bool initOk;
+    double lastTime = 0;
+};
+
+class TimelineTest : public NullDeviceTest {
+protected:
+    void SetUp() override
+    {
+        NullDeviceTest::SetUp();
+        calls.clear();
+        for (int i = 0; i < TIMELINE_ROWS; ++i) {
+            fxs.emplace_back("r" + std::to_string(i));
+        }
+        for (int i = 0; i < TIMELINE_ROWS; ++i) {
+            rows[i] = timeline[i]; // the real schedule's names and times
+            rows[i].fx = &fxs[i];
+        }
+    }
+
+    // Runs one update at `timeMs` and returns the rows that rendered.
+    std::vector<std::string> renderedAt(int timeMs)
+    {
+        calls.clear();
+        demoTimeMs = timeMs;
+        demoTime = timeMs / 1000.0;
+        updateEffects(rows, TIMELINE_ROWS, &transition);
+        std::vector<std::string> names;
+        for (const std::string& c : calls)
+            names.push_back(c.substr(0, c.find('.')));
+        return names;
+    }
+
+    std::vector<RecordingFx> fxs;
+    TimelineEntry rows[TIMELINE_ROWS];
+    irr::video::SColorf transition;
+};
+
+using Rows = std::vector<std::string>;
+
+TEST_F(TimelineTest, DrawsTheRowsWhoseHalfOpenSpanHoldsTheClockInTableOrder)
+{
+    EXPECT_EQ(renderedAt(14330), (Rows{"r0", "r1", "r10"}));
+    EXPECT_EQ(renderedAt(15000), (Rows{"r0", "r1", "r10"}));
+    EXPECT_EQ(renderedAt(15330), (Rows{"r1", "r10"}));
+    EXPECT_EQ(renderedAt(195000), (Rows{"r10"}));
+    EXPECT_EQ(renderedAt(0), (Rows{"r0", "r10"}));
+    EXPECT_EQ(calls.front(), "r0.render 0");
+}
+
+TEST_F(TimelineTest, TransitionLevelAndPuffAlphaFollowTheNearestShowBoundary)
+{
+    struct Case {
+        int timeMs;
+        float level;
+        float alpha;
+    };
+    const Case cases[] = {
+        {0, 1.0f, 1.0f},
+        {1250, 0.5f, 0.51f},
+        {14830, 0.8f, 0.804f},
+        {100000, 0.218f, 0.23364f},
+        {7000, 0.0f, 0.02f},
+        {29738, 1.0f, 1.0f},
+        {195000, 1.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        renderedAt(c.timeMs);
+        EXPECT_NEAR(transitionLevel(rows, TIMELINE_ROWS, c.timeMs / 1000.0), c.level, 1e-4) << c.timeMs;
+        EXPECT_NEAR(transition.a, c.alpha, 1e-4) << c.timeMs;
+        EXPECT_EQ(transition.r, 1.0f);
+        EXPECT_EQ(transition.g, 1.0f);
+        EXPECT_EQ(transition.b, 1.0f);
+    }
+}
+
+TEST_F(TimelineTest, InitPassCopiesTimesInitsAndPrewarmsEachRowInOrder)
+{
+    initEffects(rows, TIMELINE_ROWS);
+    ASSERT_EQ(calls.size(), 2u * TIMELINE_ROWS);
+    EXPECT_EQ(calls[0], "r0.init");
+    EXPECT_EQ(calls[1], "r0.render -1");
+    EXPECT_EQ(calls[21], "r10.render -1");
+    EXPECT_EQ(fxs[1].showStart, 14.33);
+    EXPECT_EQ(fxs[1].showEnd, 33.994);
+    EXPECT_EQ(fxs[1].holdStart, 15.33);
+    EXPECT_EQ(fxs[1].holdEnd, 29.738);
+    EXPECT_EQ(fxs[3].lastTime, -1.0);
+    EXPECT_TRUE(reports.reports().empty());
+}
+
+TEST_F(TimelineTest, FailedInitIsReportedOnceAndTheRowDrawsNoMoreButKeepsItsBoundaries)
+{
+    RecordingFx failing("bad", false);
+    rows[2].fx = &failing;
+    initEffects(rows, TIMELINE_ROWS);
+
+    ASSERT_EQ(reports.reports().size(), 1u);
+    EXPECT_EQ(reports.reports()[0].caption, "Error");
+    EXPECT_EQ(reports.reports()[0].text, "Can't init Fx: fx_ostrel");
+    EXPECT_EQ(rows[2].fx, nullptr);
+    // The rows after it were still initialised and prewarmed.
+    EXPECT_EQ(fxs[3].lastTime, -1.0);
+
+    EXPECT_EQ(renderedAt(40000), (Rows{"r10"}));
+    EXPECT_FLOAT_EQ(transitionLevel(rows, TIMELINE_ROWS, 53.5), 0.8f);
+
+    calls.clear();
+    releaseEffects(rows, TIMELINE_ROWS);
+    for (const std::string& c : calls)
+        EXPECT_EQ(c.find("bad"), std::string::npos) << c;
+    EXPECT_EQ(calls.size(), TIMELINE_ROWS - 1u);
+}
+
+TEST_F(TimelineTest, ReleasePassDeinitsEveryRowInOrderAndEmptiesTheTable)
+{
+    initEffects(rows, TIMELINE_ROWS);
+    calls.clear();
+    releaseEffects(rows, TIMELINE_ROWS);
+    ASSERT_EQ(calls.size(), static_cast<size_t>(TIMELINE_ROWS));
+    EXPECT_EQ(calls.front(), "r0.deinit");
+    EXPECT_EQ(calls.back(), "r10.deinit");
+    for (const TimelineEntry& row : rows)
+        EXPECT_EQ(row.fx, nullptr);
+    EXPECT_TRUE(renderedAt(15000).empty());
+}
+
+TEST(Timeline, HasElevenRowsInScheduleOrderWithTheirNames)
+{
+    const char* names[TIMELINE_ROWS] = {"fx_starttexts", "fx_logopts", "fx_ostrel", "fx_quorv",
+        "fx_bramsk", "fx_vop", "fx_plimso", "fx_wendrix", "fx_zarnel", "fx_endtexts", "fx_puffpts"};
+    for (int i = 0; i < TIMELINE_ROWS; ++i) {
+        EXPECT_STREQ(timeline[i].name, names[i]);
+        if (i > 0 && i < 10) {
+            EXPECT_LE(timeline[i].showStart, timeline[i - 1].showEnd) << "gap before row " << i;
+        }
+    }
+}
+
+} // namespace
