@@ -1,0 +1,187 @@
+// Child processes and X windows for the tests that run the real programs under xvfb-run.
+#include "window_test_support.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "test_support.h"
+
+namespace {
+
+std::string shellOutput(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe))
+        out += buf;
+    pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Polls `find` (a shell command printing a window id) until it prints one.
+std::string waitForWindowId(const std::string& find, int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        const std::string id = shellOutput(find);
+        if (!id.empty())
+            return id;
+        sleepMs(100);
+    }
+    return "";
+}
+
+} // namespace
+
+std::string makeDemoFolder(bool withMusic)
+{
+    const std::string folder = makeTempFolder();
+    const std::string data = folder + "/data";
+    mkdir(data.c_str(), 0755);
+    const std::string built = std::string(JUBILEE_BUILD_DIR) + "/data";
+    if (DIR* dir = opendir(built.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == "music.ogg")
+                continue;
+            (void)!symlink((built + "/" + name).c_str(), (data + "/" + name).c_str());
+        }
+        closedir(dir);
+    }
+    if (withMusic) {
+        const std::string command = "ffmpeg -loglevel error -y -f lavfi -i sine=frequency=330:duration=3 "
+                                    "-ac 2 -ar 44100 -c:a libvorbis " + data + "/music.ogg";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    return folder;
+}
+
+irr::video::SColor screenPixel(const std::string& png, int x, int y)
+{
+    const std::string grab = "ffmpeg -loglevel error -y -f x11grab -video_size 1280x720 -i \"$DISPLAY\" "
+                             "-frames:v 1 " + png;
+    EXPECT_EQ(std::system(grab.c_str()), 0);
+    irr::IrrlichtDevice* null = irr::createDevice(irr::video::EDT_NULL);
+    irr::video::IImage* image = null->getVideoDriver()->createImageFromFile(png.c_str());
+    irr::video::SColor pixel(0);
+    if (image) {
+        pixel = image->getPixel(x, y);
+        image->drop();
+    }
+    null->drop();
+    return pixel;
+}
+
+DemoProcess::DemoProcess(const std::string& folder, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env, const std::string& program)
+    : folder(folder)
+{
+    const std::string path = std::string(JUBILEE_BUILD_DIR) + "/" + program;
+    pid = fork();
+    if (pid != 0)
+        return;
+    for (const std::string& e : env) {
+        const size_t eq = e.find('=');
+        const std::string name = e.substr(0, eq), value = e.substr(eq + 1);
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    if (chdir(folder.c_str()) != 0)
+        _exit(127);
+    const int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(err, 2);
+    dup2(out, 1);
+    std::vector<char*> argv = {const_cast<char*>(path.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+}
+
+DemoProcess::~DemoProcess()
+{
+    if (isRunning()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+bool DemoProcess::waitForWindow(int timeoutMs)
+{
+    // The demo's window is the newest full-size one made by a client (client window ids start
+    // at 0x200000; the server's own windows lie below).
+    const std::string find = "for w in $(xdotool search --onlyvisible --class '' 2>/dev/null); do "
+                             "xdotool getwindowgeometry $w | grep -q 'Geometry: 1280x720' && echo $w; "
+                             "done | awk '$1 >= 2097152' | sort -n | tail -n 1";
+    window = waitForWindowId(find, timeoutMs);
+    return !window.empty();
+}
+
+bool DemoProcess::dismissBox(const std::string& caption, int timeoutMs)
+{
+    const std::string find = "for w in $(xdotool search --onlyvisible --class '' 2>/dev/null); do "
+                             "xprop -id $w WM_NAME 2>/dev/null | grep -qF '\"" + caption + "\"' && echo $w; "
+                             "done | head -n 1";
+    const std::string box = waitForWindowId(find, timeoutMs);
+    if (box.empty())
+        return false;
+    return std::system(("xdotool windowfocus --sync " + box + " key Return").c_str()) == 0;
+}
+
+void DemoProcess::pressKey(const char* key)
+{
+    if (!window.empty())
+        (void)!std::system(("xdotool windowfocus --sync " + window + " key " + key).c_str());
+}
+
+bool DemoProcess::isRunning()
+{
+    if (exitCode != -2)
+        return false;
+    int status = 0;
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == 0)
+        return true;
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+}
+
+int DemoProcess::waitForExit(int timeoutMs)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        if (!isRunning())
+            return exitCode;
+        sleepMs(50);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    exitCode = -1;
+    return -1;
+}
+
+std::string DemoProcess::errors() const
+{
+    return readFile(folder + "/stderr.txt");
+}
