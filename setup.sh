@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libirrlicht-dev libgl1-mesa-dev libx11-dev
   libsdl2-dev libsdl2-mixer-dev
-  libpng-dev libzip-dev libfreetype-dev libvorbis-dev libogg-dev
+  libpng-dev libzip-dev libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
   fonts-comfortaa fonts-quicksand
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libgl1-mesa-dri
