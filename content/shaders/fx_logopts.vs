@@ -1,0 +1,34 @@
+// Logo point cloud, vertex program: one point per logo vertex. A lens moves over the logo;
+// mLensPos.xy is its centre in the logo's model space, mLensPos.z how strongly it works (0 to 1).
+// Under the lens the points spread out as under a magnifier, grow and brighten.
+#version 120
+
+uniform mat4 mWorldViewProj;
+uniform mat4 mInvWorld;
+uniform mat4 mTransWorld;
+uniform vec3 mLensPos;
+
+varying vec4 vColor;
+
+const float LENS_RADIUS = 0.75;  // model units
+const float MAGNIFY = 0.9;       // extra scale at the lens centre
+const float BASE_SIZE = 1.6;     // pixels, at the camera's distance of 5
+const float TINT = 4.5;          // the vertex colour is a dark green: lift it
+
+void main()
+{
+    vec2 offset = gl_Vertex.xy - mLensPos.xy;
+    float hit = exp(-dot(offset, offset) / (LENS_RADIUS * LENS_RADIUS));
+    float lens = mLensPos.z * hit;
+    vec4 position = vec4(mLensPos.xy + offset * (1.0 + MAGNIFY * lens), gl_Vertex.zw);
+    gl_Position = mWorldViewProj * position;
+
+    // The logo's plane normal turned by the node: seen edge-on, thousands of points fall on
+    // one line, so each gets dimmer as the logo turns away.
+    float facing = abs(normalize((mTransWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz).z);
+    float light = mix(0.03, 1.0, facing * facing);
+
+    gl_PointSize = (BASE_SIZE + 4.5 * lens) * 5.0 / max(gl_Position.w, 0.5);
+    vec3 glow = gl_Color.rgb * TINT + lens * vec3(0.55, 0.75, 0.9);
+    vColor = vec4(glow * light, 1.0);
+}

@@ -1,0 +1,354 @@
+// LogoPtsFx, timeline row "fx_logopts": the logo read from data/logopts.wbs, one point per
+// vertex of a flat mesh, turning into view about the vertical axis while a lens circles over it.
+// The parser never reads past the loaded bytes: a file whose counts or names run past its end,
+// or whose counts are negative, is reported and rejected, and init fails.
+#include "fx/fx_logopts.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/demo.h"
+#include "core/fx.h"
+#include "core/report.h"
+#include "fx/effects.h"
+
+using namespace irr;
+
+namespace {
+
+const char* const LOGO_FILE = "data/logopts.wbs";
+constexpr u32 HEADER_SIZE = 32;
+constexpr u32 MAX_POINTS = 65536; // the 16-bit index range
+constexpr f32 LOGO_SCALE = 0.003f;
+
+struct LogoPoint {
+    f32 x, y;
+};
+
+struct LogoPath {
+    std::vector<LogoPoint> points;
+};
+
+struct LogoShape {
+    std::vector<LogoPath> paths;
+};
+
+// Everything the effect holds between init and deinit.
+struct {
+    f32 minX = 0, minY = 0, maxX = 0, maxY = 0; // the header's bounding rectangle
+    std::vector<LogoShape> shapes;
+    scene::ISceneManager* sceneManager = nullptr;
+    scene::IMeshSceneNode* node = nullptr;
+} logo;
+
+class LogoPtsShaderCallBack : public video::IShaderConstantSetCallBack {
+public:
+    void OnSetConstants(video::IMaterialRendererServices* services, s32 userData) override;
+
+    core::vector3df lensPos; // in the logo's model space; z is the lens strength, 0 to 1
+};
+
+// The one callback, alive for the whole run. Its reference count starts at 1, held here, so
+// the engine's grabs and drops for the shader material never delete it.
+LogoPtsShaderCallBack callBack;
+
+void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32)
+{
+    video::IVideoDriver* driver = services->getVideoDriver();
+    const core::matrix4 world = driver->getTransform(video::ETS_WORLD);
+    core::matrix4 invWorld = world;
+    invWorld.makeInverse(); // stays the world transform when there is no inverse
+    services->setVertexShaderConstant("mInvWorld", invWorld.pointer(), 16);
+
+    core::matrix4 worldViewProj = driver->getTransform(video::ETS_PROJECTION);
+    worldViewProj *= driver->getTransform(video::ETS_VIEW);
+    worldViewProj *= world;
+    services->setVertexShaderConstant("mWorldViewProj", worldViewProj.pointer(), 16);
+    services->setVertexShaderConstant("mTransWorld", world.getTransposed().pointer(), 16);
+
+    const f32 lens[3] = {lensPos.X, lensPos.Y, lensPos.Z};
+    services->setVertexShaderConstant("mLensPos", lens, 3);
+}
+
+// ---- parsing ---------------------------------------------------------------------------
+
+// Reads little-endian values from the loaded file; every read is checked against its end.
+struct Cursor {
+    const u8* data;
+    u32 size;
+    u32 pos;
+    const char* fault = nullptr; // set by the first failed read or check
+
+    bool has(u32 bytes) const { return fault == nullptr && bytes <= size - pos; }
+    u32 u32At(u32 at) const
+    {
+        return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<u32>(data[at + 3]) << 24;
+    }
+    bool skip(u32 bytes)
+    {
+        if (!has(bytes))
+            return fail("ends too early");
+        pos += bytes;
+        return true;
+    }
+    bool fail(const char* why)
+    {
+        if (!fault)
+            fault = why;
+        return false;
+    }
+    // A count of items of at least `itemBytes` each: negative counts and counts that cannot
+    // fit in the rest of the file are faults, so nothing is ever allocated for them.
+    bool count(u32 itemBytes, s32& n)
+    {
+        if (!has(4))
+            return fail("ends too early");
+        n = static_cast<s32>(u32At(pos));
+        pos += 4;
+        if (n < 0)
+            return fail("has a negative count");
+        if (static_cast<u64>(n) * itemBytes > size - pos)
+            return fail("ends too early");
+        return true;
+    }
+    f32 f32At(u32 at) const
+    {
+        const u32 bits = u32At(at);
+        f32 f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+};
+
+bool parsePath(Cursor& in, u32 recordSize, LogoPath& path)
+{
+    s32 n;
+    if (!in.count(recordSize, n))
+        return false;
+    path.points.resize(n);
+    for (LogoPoint& p : path.points) {
+        p.x = in.f32At(in.pos);
+        p.y = in.f32At(in.pos + 4);
+        in.pos += recordSize;
+    }
+    return true;
+}
+
+bool parseShape(Cursor& in, u32 recordSize, LogoShape& shape)
+{
+    if (!in.skip(2))
+        return false;
+    const u32 nameLength = in.data[in.pos - 2] | in.data[in.pos - 1] << 8;
+    s32 n;
+    if (!in.skip(nameLength) || !in.count(4, n))
+        return false;
+    shape.paths.resize(n);
+    for (LogoPath& path : shape.paths)
+        if (!parsePath(in, recordSize, path))
+            return false;
+    return true;
+}
+
+// Fills the logo's rectangle and shapes from the file's bytes; false with `in.fault` set when
+// the file breaks its own counts.
+bool parseLogo(Cursor& in)
+{
+    if (!in.has(HEADER_SIZE))
+        return in.fail("ends too early");
+    const u32 flags = in.u32At(8);
+    const u32 recordSize = 8 + (flags & 2 ? 2 : 0) + (flags & 4 ? 2 : 0);
+    logo.minX = in.f32At(12);
+    logo.minY = in.f32At(16);
+    logo.maxX = in.f32At(20);
+    logo.maxY = in.f32At(24);
+    in.pos = 28;
+    s32 n;
+    if (!in.count(6, n)) // a shape is at least a name length and a path count
+        return false;
+    logo.shapes.resize(n);
+    for (LogoShape& shape : logo.shapes)
+        if (!parseShape(in, recordSize, shape))
+            return false;
+    return true;
+}
+
+// Reads data/logopts.wbs through the engine's file system (the archive included) and parses it.
+bool loadLogo()
+{
+    io::IReadFile* file = device->getFileSystem()->createAndOpenFile(LOGO_FILE);
+    if (!file) {
+        reportError("Error/logopts", "File not found: %s", LOGO_FILE);
+        return false;
+    }
+    const long size = file->getSize();
+    u8* buffer = new (std::nothrow) u8[size > 0 ? size : 1];
+    if (!buffer) {
+        file->drop();
+        reportError("Error/logopts", "Can't alloc %d bytes for loading file", static_cast<int>(size));
+        return false;
+    }
+    const s32 got = file->read(buffer, static_cast<u32>(size));
+    file->drop();
+    logo.shapes.clear();
+    // Only the bytes actually read are parsed.
+    Cursor in{buffer, static_cast<u32>(std::max<s32>(got, 0)), 0};
+    const bool ok = parseLogo(in);
+    delete[] buffer;
+    if (!ok) {
+        logo.shapes.clear();
+        reportError("Error/logopts", "File %s: %s (byte %u)", LOGO_FILE, in.fault, in.pos);
+    }
+    return ok;
+}
+
+// ---- the scene -------------------------------------------------------------------------
+
+// One vertex per point of the file in file order, the first 65,536 of them.
+scene::SMesh* buildMesh()
+{
+    auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+    const f32 cx = (logo.minX + logo.maxX) * 0.5f;
+    const f32 cy = (logo.minY + logo.maxY) * 0.5f;
+    u32 n = 0;
+    for (const LogoShape& shape : logo.shapes)
+        for (const LogoPath& path : shape.paths)
+            for (const LogoPoint& p : path.points) {
+                if (n < MAX_POINTS) {
+                    buffer->Vertices.push_back(video::S3DVertex(LOGO_SCALE * (p.x - cx), -LOGO_SCALE * (p.y - cy), 0,
+                                                                0, 0, 0, video::SColor(0xFF112211), 0, 0));
+                    buffer->Indices.push_back(static_cast<u16>(n));
+                }
+                ++n;
+            }
+    if (n >= MAX_POINTS)
+        reportError("Warning/logopts", "Too many points: %d", static_cast<int>(n));
+    buffer->Material.PointCloud = true;
+    buffer->recalculateBoundingBox();
+    buffer->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
+    auto* mesh = new scene::SMesh();
+    mesh->addMeshBuffer(buffer);
+    buffer->drop();
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
+s32 addLogoMaterial()
+{
+    return device->getVideoDriver()->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
+        "data/fx_logopts.vs", "main", video::EVST_VS_1_1, "data/fx_logopts.fs", "main", video::EPST_PS_1_1,
+        "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0, &callBack,
+        video::EMT_TRANSPARENT_ADD_COLOR, 0, video::EGSL_DEFAULT);
+}
+
+void buildScene(scene::SMesh* mesh)
+{
+    logo.sceneManager = device->getSceneManager()->createNewSceneManager(false);
+    logo.sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true);
+    logo.sceneManager->getActiveCamera()->setPosition(core::vector3df(0, 0, -5));
+    logo.node = logo.sceneManager->addMeshSceneNode(mesh, nullptr, -1);
+    mesh->drop();
+
+    video::SMaterial& material = logo.node->getMaterial(0);
+    material.Thickness = 8.0f;
+    material.PointCloud = true;
+    material.Lighting = false;
+    material.ZWriteEnable = false;
+    material.BackfaceCulling = false;
+    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(addLogoMaterial());
+}
+
+// The shaders write each point's size while this is on. The null device has no GL context.
+void programPointSize(video::IVideoDriver* driver, bool on)
+{
+    if (driver->getDriverType() != video::EDT_OPENGL)
+        return;
+    if (on)
+        glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    else
+        glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
+}
+
+// The lens for `time`: on the ellipse inscribed in the logo's rectangle, 2 radians a second,
+// its strength rising from 0 to 1 between 2 s and 7 s after the hold start.
+core::vector3df lensAt(double time, double holdStart)
+{
+    const f32 a = static_cast<f32>((time - holdStart - 2) / 5);
+    const f32 z = std::clamp(a, 0.0f, 1.0f);
+    const f32 angle = 2 * static_cast<f32>(time);
+    const f32 c = std::cos(angle);
+    const f32 s = std::sin(angle);
+    const f32 x = static_cast<f32>(c * static_cast<double>(logo.maxX - logo.minX) * LOGO_SCALE * 0.5);
+    const f32 y = static_cast<f32>(s * static_cast<double>(logo.maxY - logo.minY) * -LOGO_SCALE * 0.5);
+    return core::vector3df(x, y, z);
+}
+
+// ---- the effect ------------------------------------------------------------------------
+
+class LogoPtsFx : public Fx {
+public:
+    bool init() override;
+    void deinit() override;
+    void render(double time, int timeMs) override;
+};
+
+bool LogoPtsFx::init()
+{
+    if (!loadLogo())
+        return false;
+    buildScene(buildMesh());
+    initialized = true;
+    return true;
+}
+
+void LogoPtsFx::deinit()
+{
+    if (logo.sceneManager)
+        logo.sceneManager->drop(); // releases the node, the mesh and its buffer
+    logo.shapes.clear();
+    logo.sceneManager = nullptr;
+    logo.node = nullptr;
+    initialized = false;
+}
+
+void LogoPtsFx::render(double time, int)
+{
+    if (!logo.node || !logo.sceneManager)
+        return;
+    video::IVideoDriver* driver = logo.sceneManager->getVideoDriver();
+    // A triangle with no area under the default material: the driver applies that material's
+    // state now, so the point-size switch below is not undone by a pending material change.
+    driver->setMaterial(video::SMaterial());
+    const video::S3DVertex v(0, 0, 0, 0, 0, 0, video::SColor(0), 0, 0);
+    const video::S3DVertex zero[3] = {v, v, v};
+    const u16 indices[3] = {0, 1, 2};
+    driver->drawVertexPrimitiveList(zero, 3, indices, 1, video::EVT_STANDARD, scene::EPT_TRIANGLES, video::EIT_16BIT);
+
+    programPointSize(driver, true);
+    logo.node->setRotation(core::vector3df(0, static_cast<f32>((time - holdStart) * 5 - 90), 0));
+    logo.sceneManager->drawAll();
+    // Stored after the draw: each draw shows the lens of the render before it.
+    callBack.lensPos = lensAt(time, holdStart);
+    programPointSize(driver, false);
+}
+
+LogoPtsFx instance;
+
+} // namespace
+
+Fx& logoPtsFx = instance;
+
+scene::IMeshSceneNode* logoPtsNode()
+{
+    return logo.node;
+}
+
+core::vector3df logoPtsLens()
+{
+    return callBack.lensPos;
+}

@@ -1,0 +1,10 @@
+// Read-only views into the logo point cloud (fx_logopts.cpp), for tests: the effect itself is
+// reached as `logoPtsFx` (fx/effects.h). Both are empty/zero while the effect is not loaded.
+#pragma once
+
+#include <irrlicht.h>
+
+// The node that holds the logo mesh, or null.
+irr::scene::IMeshSceneNode* logoPtsNode();
+// The lens position the next draw will hand to the shaders (stored by the last render).
+irr::core::vector3df logoPtsLens();
