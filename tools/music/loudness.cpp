@@ -1,0 +1,88 @@
+// Integrated loudness: K-weighting (a high shelf for the head, a high-pass for the ear's
+// low end) with coefficients computed for 44.1 kHz, mean square per 400 ms block every
+// 100 ms, blocks under -70 LUFS dropped, then blocks 10 LU under their mean dropped.
+#include <cmath>
+#include <vector>
+
+#include "master.h"
+
+namespace music {
+namespace {
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double z1 = 0.0, z2 = 0.0;
+    double process(double x)
+    {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+Biquad headShelf()
+{
+    const double f0 = 1681.974450955533, gainDb = 3.999843853973347, q = 0.7071752369554196;
+    const double k = std::tan(PI * f0 / SAMPLE_RATE);
+    const double vh = std::pow(10.0, gainDb / 20.0);
+    const double vb = std::pow(vh, 0.4996667741545416);
+    const double a0 = 1.0 + k / q + k * k;
+    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+Biquad lowCut()
+{
+    const double f0 = 38.13547087602444, q = 0.5003270373238773;
+    const double k = std::tan(PI * f0 / SAMPLE_RATE);
+    const double a0 = 1.0 + k / q + k * k;
+    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+// K-weighted square of each frame, both channels summed.
+std::vector<double> weightedPower(const StereoBuffer& audio)
+{
+    std::vector<double> power(audio.frames());
+    Biquad shelfL = headShelf(), shelfR = headShelf(), cutL = lowCut(), cutR = lowCut();
+    for (size_t f = 0; f < audio.frames(); ++f) {
+        const double l = cutL.process(shelfL.process(audio.left[f]));
+        const double r = cutR.process(shelfR.process(audio.right[f]));
+        power[f] = l * l + r * r;
+    }
+    return power;
+}
+
+double toLufs(double meanSquare) { return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-20)); }
+
+} // namespace
+
+double integratedLoudness(const StereoBuffer& audio)
+{
+    const std::vector<double> power = weightedPower(audio);
+    const size_t block = SAMPLE_RATE * 4 / 10, hop = SAMPLE_RATE / 10;
+    std::vector<double> blocks;
+    for (size_t start = 0; start + block <= power.size(); start += hop) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + block; ++i)
+            sum += power[i];
+        if (toLufs(sum / block) > -70.0)
+            blocks.push_back(sum / block);
+    }
+    double mean = 0.0;
+    for (double b : blocks)
+        mean += b;
+    if (blocks.empty())
+        return -70.0;
+    const double relativeGate = toLufs(mean / blocks.size()) - 10.0;
+    double gated = 0.0;
+    size_t count = 0;
+    for (double b : blocks)
+        if (toLufs(b) > relativeGate) {
+            gated += b;
+            ++count;
+        }
+    return toLufs(gated / count);
+}
+
+} // namespace music
