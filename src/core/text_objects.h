@@ -2,6 +2,12 @@
 // the bitmap font drawn with it. Created in that order at start-up, deleted at shut-down.
 #pragma once
 
+class QuadRenderer;
+class BitmapFont;
+
+extern QuadRenderer* quadRenderer; // null before start-up and after shut-down
+extern BitmapFont* font;           // made over quadRenderer; null likewise
+
 // Creates the quad renderer, then the font over it, and loads the font (result ignored).
 void createTextObjects();
 // Deletes the font, then the quad renderer.

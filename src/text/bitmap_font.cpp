@@ -1,0 +1,311 @@
+// Loading the bitmap font: the BMFont text description read line by line with fixed patterns
+// (info, common, pages, chars, optional kernings), the inserted space glyph, and the page
+// sprites from the quad renderer. Every count and index is checked before it is used, so a
+// malformed file fails the load without reading outside what was read.
+#include "text/font.h"
+
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "core/text_objects.h"
+#include "text/quad_renderer.h"
+
+using namespace irr;
+
+namespace {
+
+constexpr int LINE_SIZE = 512;
+
+// Reads one line (cut at 511 characters) into `line`; false at the end of the file.
+bool readLine(FILE* file, char* line)
+{
+    return std::fgets(line, LINE_SIZE, file) != nullptr;
+}
+
+const char* const INFO_PATTERN =
+    "info face=\"%63[^\"]\" size=%d bold=%d italic=%d charset=\"%63s unicode=%d stretchH=%d "
+    "smooth=%d aa=%d padding=%d,%d,%d,%d spacing=%d,%d outline=%d%*[\n\r]";
+const char* const COMMON_PATTERN =
+    "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%d packed=%d alphaChnl=%d "
+    "redChnl=%d greenChnl=%d blueChnl=%d%*[\n\r]";
+const char* const PAGE_PATTERN = "page id=%d file=\"%127[^\"]\"%*[\n\r]";
+const char* const CHARS_PATTERN = "chars count=%d\n";
+const char* const CHAR_PATTERN =
+    "char%*[ ]id=%d%*[ ]x=%d%*[ ]y=%d%*[ ]width=%d%*[ ]height=%d%*[ ]xoffset=%d%*[ ]yoffset=%d"
+    "%*[ ]xadvance=%d%*[ ]page=%d%*[ ]chnl=%d%*[\n\r]";
+const char* const KERNINGS_PATTERN = "kernings count=%d%*[\n\r]";
+const char* const KERNING_PATTERN = "kerning first=%d%*[ ]second=%d%*[ ]amount=%d%*[ \n\r]";
+
+} // namespace
+
+Font::~Font() = default;
+
+FontPage::~FontPage()
+{
+    delete sprite;
+}
+
+BitmapFont::BitmapFont() : renderer(quadRenderer)
+{
+    std::strncpy(fileName, "data/orfk110.fnt", sizeof fileName - 1);
+}
+
+BitmapFont::~BitmapFont()
+{
+    releaseTables();
+}
+
+void BitmapFont::releaseTables()
+{
+    delete[] pageTable; // deletes the page sprites, last page first
+    delete[] kernings;
+    delete[] glyphs;
+    pageTable = nullptr;
+    kernings = nullptr;
+    glyphs = nullptr;
+    pages = 0;
+    kerningCount = 0;
+    glyphCount = 0;
+}
+
+bool BitmapFont::load()
+{
+    return reload();
+}
+
+bool BitmapFont::reload()
+{
+    loaded = false;
+    releaseTables();
+    FILE* file = std::fopen(fileName, "r");
+    if (!file)
+        return false;
+    const bool read = readDescription(file);
+    std::fclose(file);
+    if (!read || !loadPages())
+        return false;
+    loaded = true;
+    return true;
+}
+
+bool BitmapFont::readDescription(FILE* file)
+{
+    return readHeader(file) && readPages(file) && readGlyphs(file) && readKernings(file);
+}
+
+bool BitmapFont::readHeader(FILE* file)
+{
+    char line[LINE_SIZE];
+    int v[16];
+    if (!readLine(file, line)
+        || std::sscanf(line, INFO_PATTERN, face, &v[0], &v[1], &v[2], charset, &v[3], &v[4], &v[5],
+                       &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13])
+            != 16)
+        return false;
+    const size_t charsetLength = std::strlen(charset);
+    if (charsetLength > 0) // the word read ends with the closing quote
+        charset[charsetLength - 1] = '\0';
+    size = static_cast<u16>(v[0]);
+    bold = v[1] != 0;
+    italic = v[2] != 0;
+    unicode = v[3] != 0;
+    stretchH = static_cast<u16>(v[4]);
+    smooth = v[5] != 0;
+    aa = static_cast<u8>(v[6]);
+    for (int i = 0; i < 4; ++i)
+        padding[i] = static_cast<u16>(v[7 + i]);
+    infoSpacing[0] = static_cast<u16>(v[11]);
+    infoSpacing[1] = static_cast<u16>(v[12]);
+    outline = static_cast<u16>(v[13]);
+
+    if (!readLine(file, line)
+        || std::sscanf(line, COMMON_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                       &v[7], &v[8], &v[9])
+            != 10)
+        return false;
+    lineHeight = static_cast<u16>(v[0]);
+    base = static_cast<u16>(v[1]);
+    scaleW = static_cast<u16>(v[2]);
+    scaleH = static_cast<u16>(v[3]);
+    pages = static_cast<u16>(v[4]);
+    packed = v[5] != 0;
+    alphaChnl = static_cast<u8>(v[6]);
+    redChnl = static_cast<u8>(v[7]);
+    greenChnl = static_cast<u8>(v[8]);
+    blueChnl = static_cast<u8>(v[9]);
+    return true;
+}
+
+bool BitmapFont::readPages(FILE* file)
+{
+    pageTable = new (std::nothrow) FontPage[pages];
+    if (!pageTable) {
+        pages = 0;
+        return false;
+    }
+    char line[LINE_SIZE];
+    for (int i = 0; i < pages; ++i) {
+        int id = 0;
+        if (!readLine(file, line) || std::sscanf(line, PAGE_PATTERN, &id, pageTable[i].file) != 2)
+            return false;
+        pageTable[i].id = static_cast<s16>(id);
+    }
+    return true;
+}
+
+// Glyphs become visible (glyphCount) only once read, so a failed load never exposes
+// entries that hold no file data.
+bool BitmapFont::readGlyphs(FILE* file)
+{
+    char line[LINE_SIZE];
+    int count = 0;
+    if (!readLine(file, line) || std::sscanf(line, CHARS_PATTERN, &count) != 1)
+        return false;
+    if (count < 0 || count == INT_MAX)
+        return false;
+    glyphs = new (std::nothrow) GlyphInfo[static_cast<size_t>(count) + 1];
+    if (!glyphs)
+        return false;
+    bool hasSpace = false;
+    int below32 = 0;
+    for (int i = 0; i < count; ++i) {
+        int v[10];
+        if (!readLine(file, line)
+            || std::sscanf(line, CHAR_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                           &v[7], &v[8], &v[9])
+                != 10)
+            return false;
+        GlyphInfo& g = glyphs[i];
+        g = {static_cast<u32>(v[0]), -1, static_cast<u16>(v[1]), static_cast<u16>(v[2]),
+             static_cast<u16>(v[3]), static_cast<u16>(v[4]), static_cast<s16>(v[5]),
+             static_cast<s16>(v[6]), static_cast<s16>(v[7]), static_cast<u16>(v[8]),
+             static_cast<u8>(v[9])};
+        hasSpace = hasSpace || g.id == 32;
+        below32 += g.id < 32u;
+        glyphCount = i + 1;
+    }
+    if (!hasSpace)
+        insertSpace(below32);
+    return true;
+}
+
+void BitmapFont::insertSpace(int below32)
+{
+    for (int i = glyphCount; i > below32; --i)
+        glyphs[i] = glyphs[i - 1];
+    glyphs[below32] = {32, -1, 0, 0, 0, 0, 0, 0, static_cast<s16>(size / 3), 0, 0};
+    ++glyphCount;
+}
+
+bool BitmapFont::readKernings(FILE* file)
+{
+    char line[LINE_SIZE];
+    int count = 0;
+    if (!readLine(file, line) || std::sscanf(line, KERNINGS_PATTERN, &count) != 1 || count <= 0)
+        return true; // no kerning
+    kernings = new (std::nothrow) KerningPair[static_cast<size_t>(count)];
+    if (!kernings)
+        return false;
+    for (int j = 0; j < count; ++j) {
+        int first = 0, second = 0, amount = 0;
+        if (!readLine(file, line)
+            || std::sscanf(line, KERNING_PATTERN, &first, &second, &amount) != 3)
+            return false;
+        kernings[j] = {first, second, static_cast<s16>(amount)};
+        kerningCount = j + 1;
+        const int index = findGlyph(static_cast<u32>(first));
+        if (index >= 0 && glyphs[index].firstKerning == -1)
+            glyphs[index].firstKerning = static_cast<s16>(j);
+    }
+    return true;
+}
+
+bool BitmapFont::loadPages()
+{
+    const char* slash = std::strrchr(fileName, '/');
+    if (!slash)
+        slash = std::strrchr(fileName, '\\');
+    const size_t prefix = slash ? static_cast<size_t>(slash - fileName) + 1 : 0;
+    for (int i = 0; i < pages; ++i) {
+        FontPage& page = pageTable[i];
+        if (slash && prefix < 200) {
+            char path[256];
+            // A path of 255 characters or more does not fit: the load fails.
+            if (prefix + std::strlen(page.file) >= 255)
+                return false;
+            std::snprintf(path, sizeof path, "%.*s%s", static_cast<int>(prefix), fileName, page.file);
+            page.sprite = renderer->loadSprite(path, -1);
+        }
+        if (!page.sprite)
+            page.sprite = renderer->loadSprite(page.file, -1);
+        if (!page.sprite)
+            return false;
+    }
+    return true;
+}
+
+void BitmapFont::setSpacing(int pixels)
+{
+    spacing = pixels;
+}
+
+int BitmapFont::getSpacing()
+{
+    return spacing;
+}
+
+float BitmapFont::getScaledLineHeight(float scale)
+{
+    return lineHeight * scale;
+}
+
+int BitmapFont::getLineHeight()
+{
+    return lineHeight;
+}
+
+bool BitmapFont::hasGlyph(int code)
+{
+    return findGlyph(static_cast<u32>(code)) >= 0;
+}
+
+int BitmapFont::findGlyph(u32 code) const
+{
+    int low = 0, high = glyphCount - 1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        if (glyphs[middle].id > code)
+            high = middle - 1;
+        else if (glyphs[middle].id < code)
+            low = middle + 1;
+        else
+            return middle;
+    }
+    return -1;
+}
+
+int BitmapFont::getKerning(int firstIndex, int first, int second) const
+{
+    int start = 0;
+    if (firstIndex >= 0) {
+        start = glyphs[firstIndex].firstKerning;
+        if (start < 0)
+            return 0;
+    }
+    for (int i = start; i < kerningCount; ++i) {
+        const KerningPair& k = kernings[i];
+        if (k.first == first) {
+            if (k.second == second)
+                return k.amount;
+        } else if (i > 0 && kernings[i - 1].first == first) {
+            return 0; // the group of this code is over
+        }
+    }
+    return 0;
+}
+
+Sprite* BitmapFont::glyphSprite(const GlyphInfo& glyph) const
+{
+    return glyph.page < pages && pageTable ? pageTable[glyph.page].sprite : nullptr;
+}

@@ -1,0 +1,155 @@
+// The bitmap font: metrics, glyph and kerning tables read from a BMFont text description
+// ("data/orfk110.fnt") and its page sprites, plus measuring and drawing text with them.
+// One BitmapFont is created by createTextObjects over the global quad renderer; text is drawn
+// between the renderer's begin and end. Texts are byte strings of Windows-1252 codes.
+#pragma once
+
+#include <irrlicht.h>
+
+#include <cstdio>
+
+#include "text/sprite.h"
+
+class SpriteRenderer;
+
+class Font {
+public:
+    virtual ~Font();
+    virtual bool load() = 0;
+    // Reads the description and the page images again; true on success.
+    virtual bool reload() = 0;
+    virtual void setSpacing(int pixels) = 0;
+    virtual int getSpacing() = 0;
+    virtual float getScaledLineHeight(float scale) = 0;
+    virtual int getLineHeight() = 0;
+    virtual bool hasGlyph(int code) = 0;
+    // Advance width of the first `length` characters (all when negative), minus one spacing.
+    virtual float getTextWidth(const char* text, float scale, int length) = 0;
+    // Line count of the text broken at newlines and (boxWidth > 0) at word ends; sets the widest
+    // line and the block height. `length` 0: the whole text. Outputs untouched for empty text.
+    virtual int measureBox(float* outWidth, float* outHeight, const char* text, float scale,
+                           float boxWidth, int length);
+    // Draws one line (newlines are glyph-less codes); returns its advance width.
+    virtual float drawText(float x, float y, const char* text, int flags, float scale,
+                           const ColorBytes* color, int length) = 0;
+    // Draws the text line by line as measureBox breaks it; returns the line count.
+    virtual int drawBox(float x, float y, const char* text, int flags, float scale, float boxWidth,
+                        const ColorBytes* color, int length);
+
+    bool loaded = false;
+    int blendMode = 0; // blend mode of every glyph quad
+    int options = 1;   // bit 0: backslash escapes are interpreted
+    int spacing = 0;   // extra pixels after every glyph
+};
+
+struct FontPage {
+    FontPage() = default;
+    FontPage(const FontPage&) = delete;
+    FontPage& operator=(const FontPage&) = delete;
+    ~FontPage();
+
+    irr::s16 id = 0;
+    char file[128] = {};
+    Sprite* sprite = nullptr; // owned
+};
+
+struct GlyphInfo {
+    irr::u32 id;
+    irr::s16 firstKerning; // first KerningPair with this code as `first`, or -1
+    irr::u16 x, y, width, height;
+    irr::s16 xoffset, yoffset, xadvance;
+    irr::u16 page; // index into the page table
+    irr::u8 chnl;
+};
+
+struct KerningPair {
+    irr::s32 first, second;
+    irr::s16 amount;
+};
+
+class BitmapFont : public Font {
+public:
+    // Takes the global quadRenderer as its renderer; reads nothing.
+    BitmapFont();
+    ~BitmapFont() override;
+
+    bool load() override;
+    bool reload() override;
+    void setSpacing(int pixels) override;
+    int getSpacing() override;
+    float getScaledLineHeight(float scale) override;
+    int getLineHeight() override;
+    bool hasGlyph(int code) override;
+    float getTextWidth(const char* text, float scale, int length) override;
+    float drawText(float x, float y, const char* text, int flags, float scale,
+                   const ColorBytes* color, int length) override;
+
+    // Index of the glyph for `code` (binary search), or -1.
+    int findGlyph(irr::u32 code) const;
+    // Kerning amount of the pair; firstIndex is findGlyph(first).
+    int getKerning(int firstIndex, int first, int second) const;
+
+    SpriteRenderer* renderer;
+    char fileName[128] = {};
+    char face[64] = {};
+    char charset[64] = {};
+    irr::u16 size = 0, stretchH = 0;
+    irr::u16 padding[4] = {};
+    irr::u16 infoSpacing[2] = {};
+    irr::u16 outline = 0;
+    irr::u8 aa = 0;
+    bool bold = false, italic = false, unicode = false, smooth = false;
+    irr::u16 lineHeight = 0, base = 0, scaleW = 0, scaleH = 0, pages = 0;
+    irr::u8 alphaChnl = 0, redChnl = 0, greenChnl = 0, blueChnl = 0;
+    bool packed = false;
+    FontPage* pageTable = nullptr;
+    int kerningCount = 0;
+    KerningPair* kernings = nullptr;
+    int glyphCount = 0;
+    GlyphInfo* glyphs = nullptr;
+
+private:
+    void releaseTables();
+    bool readDescription(FILE* file);
+    bool readHeader(FILE* file);
+    bool readPages(FILE* file);
+    bool readGlyphs(FILE* file);
+    bool readKernings(FILE* file);
+    void insertSpace(int below32);
+    bool loadPages();
+    // The page's sprite, or null when the glyph's page is out of range or has none.
+    Sprite* glyphSprite(const GlyphInfo& glyph) const;
+};
+
+// Breaks a text into lines at newlines and, with a box width, at word ends. Words are never
+// split; a word wider than the box gets a line of its own.
+class TextLineIterator {
+public:
+    TextLineIterator(Font* font, const char* text, float scale, float boxWidth, int length);
+    // The next line's start and length (and width, when outWidth is given and known);
+    // false when the text is exhausted.
+    bool next(const char** outStart, int* outLength, float* outWidth);
+
+    Font* font;
+    const char* text;
+    float scale;
+    float boxWidth;
+    int limit;
+    bool wrap;
+    float spacingWidth;
+    float spaceWidth;
+    int lineCount = 1;
+    int pos = 0;
+    const char* lineStart;
+    const char* wordStart;
+    int lineLength = 0;
+    int wordLength = 0;
+    float lineWidth = 0;
+    bool done = false;
+
+private:
+    // Step at a word end in wrap mode; true when it emitted a line.
+    bool wordEnd(unsigned char c, const char** outStart, int* outLength, float* outWidth);
+    void emit(const char* start, int length, float width, const char** outStart, int* outLength,
+              float* outWidth);
+};

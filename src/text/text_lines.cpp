@@ -1,0 +1,138 @@
+// TextLineIterator: splits a text into the lines that measureBox and drawBox use, at newlines
+// and, in wrap mode, where the next word no longer fits the box width. Lengths count characters
+// as read (an escape counts once); the terminating zero may be counted as part of the last line.
+#include "text/font.h"
+
+namespace {
+
+constexpr int NO_LIMIT = 2147483647;
+
+unsigned char mapEscape(unsigned char c)
+{
+    return c == 'n' ? 10 : c == 'r' ? 13 : c == 't' ? 9 : c;
+}
+
+} // namespace
+
+TextLineIterator::TextLineIterator(Font* font, const char* text, float scale, float boxWidth,
+                                   int length)
+    : font(font), text(text), scale(scale), boxWidth(boxWidth),
+      limit(length == 0 ? NO_LIMIT : length), wrap(boxWidth > 0), spacingWidth(0), spaceWidth(0),
+      lineStart(text), wordStart(text)
+{
+    if (!font || !text || text[0] == 0) {
+        done = true;
+        lineCount = 0;
+        return;
+    }
+    spacingWidth = font->getSpacing() * scale;
+    const float space = font->hasGlyph(32) ? font->getTextWidth(" ", 1.0f, -1)
+                                           : static_cast<float>(font->getLineHeight() / 3);
+    spaceWidth = space * scale;
+}
+
+void TextLineIterator::emit(const char* start, int length, float width, const char** outStart,
+                            int* outLength, float* outWidth)
+{
+    *outStart = start;
+    *outLength = length;
+    if (outWidth)
+        *outWidth = width;
+}
+
+bool TextLineIterator::wordEnd(unsigned char c, const char** outStart, int* outLength,
+                               float* outWidth)
+{
+    bool forced = false;
+    if (wordLength > 0) {
+        const float w = font->getTextWidth(wordStart, scale, wordLength);
+        if (lineWidth + w <= boxWidth) {
+            lineWidth += spacingWidth + w;
+        } else if (lineWidth <= 0) {
+            forced = true; // a single word wider than the box
+        } else { // the word moves to the next line, with this character
+            emit(lineStart, lineLength - wordLength, lineWidth, outStart, outLength, outWidth);
+            lineCount += 1;
+            lineStart = wordStart;
+            lineLength = wordLength + 1;
+            lineWidth = w + spacingWidth + 1.0f;
+            if (c != 0)
+                wordStart = text + pos + 1;
+            wordLength = 0;
+            return true;
+        }
+    }
+    bool emitted = false;
+    if (forced || (boxWidth <= lineWidth + spaceWidth && c != 0 && pos < limit)) {
+        emit(lineStart, lineLength + 1, lineWidth, outStart, outLength, outWidth);
+        lineCount += 1;
+        // After a zero there is no text: the next line starts on the zero, never past it.
+        lineStart = text + pos + (c != 0 ? 1 : 0);
+        lineLength = 0;
+        lineWidth = 0;
+        emitted = true;
+    } else if (c == ' ') {
+        lineWidth += spacingWidth + spaceWidth;
+    }
+    if (c != 0)
+        wordStart = text + pos + 1;
+    wordLength = 0;
+    return emitted;
+}
+
+bool TextLineIterator::next(const char** outStart, int* outLength, float* outWidth)
+{
+    if (done) {
+        emit(text + pos, 0, 0, outStart, outLength, outWidth);
+        return false;
+    }
+    bool emitted = false, escaped = false;
+    for (;;) {
+        const int at = pos;
+        unsigned char c = static_cast<unsigned char>(text[pos]);
+        if (!escaped && (font->options & 1) && c == '\\') { // not counted anywhere
+            pos += 1;
+            escaped = true;
+            if (at < limit)
+                continue;
+            break;
+        }
+        if (escaped)
+            c = mapEscape(c);
+        escaped = false;
+        if (wrap) {
+            if (c != ' ' && c != '\n' && c != 0 && pos < limit)
+                wordLength += 1;
+            else
+                emitted = wordEnd(c, outStart, outLength, outWidth);
+        }
+        if (!emitted) {
+            if (c == '\n') {
+                if (!wrap && outWidth)
+                    *outWidth = font->getTextWidth(lineStart, scale, lineLength);
+                lineWidth = 0;
+                lineCount += 1;
+                *outStart = lineStart;
+                *outLength = lineLength;
+                lineStart = text + pos + 1;
+                lineLength = 0;
+                emitted = true;
+            } else {
+                lineLength += 1; // the terminating zero is counted too
+            }
+        }
+        if (pos < limit && c != 0)
+            pos += 1;
+        if (emitted || at >= limit || c == 0)
+            break;
+    }
+    if (!emitted && (pos >= limit || text[pos] == 0)) {
+        done = true;
+        if (lineLength > 0) {
+            const float width = outWidth ? font->getTextWidth(lineStart, scale, lineLength) : 0;
+            emit(lineStart, lineLength - (pos >= limit ? 1 : 0), width, outStart, outLength, outWidth);
+            emitted = true;
+        }
+    }
+    return emitted;
+}

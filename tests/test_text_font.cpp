@@ -1,0 +1,240 @@
+// The bitmap font loader on small fixture files (null device): the line patterns, the inserted
+// space, kerning groups, page lookup, reloads, malformed files, and the baked demo font.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "test_support.h"
+#include "test_text_support.h"
+
+namespace {
+
+class FontLoadTest : public NullDeviceTest {
+protected:
+    void SetUp() override
+    {
+        NullDeviceTest::SetUp();
+        renderer = new RecordingRenderer();
+        folder = makeTempFolder();
+    }
+    void TearDown() override
+    {
+        delete font;
+        delete renderer;
+        NullDeviceTest::TearDown();
+    }
+    bool load(const std::string& text)
+    {
+        delete font;
+        font = makeFont(renderer, writeFont(folder, text));
+        return font->load();
+    }
+    std::vector<unsigned> ids() const
+    {
+        std::vector<unsigned> v;
+        for (int i = 0; i < font->glyphCount; ++i)
+            v.push_back(font->glyphs[i].id);
+        return v;
+    }
+
+    RecordingRenderer* renderer = nullptr;
+    BitmapFont* font = nullptr;
+    std::string folder;
+};
+
+TEST_F(FontLoadTest, ReadsEveryTableOfTheFixture)
+{
+    ASSERT_TRUE(load(tinyFontText()));
+    EXPECT_TRUE(font->loaded);
+    EXPECT_STREQ(font->face, "Tiny");
+    EXPECT_STREQ(font->charset, "ANSI");
+    EXPECT_EQ(font->size, 30);
+    EXPECT_EQ(font->getLineHeight(), 40);
+    EXPECT_FLOAT_EQ(font->getScaledLineHeight(0.5f), 20.0f);
+    EXPECT_EQ(font->infoSpacing[1], 1);
+    ASSERT_EQ(font->pages, 1);
+    EXPECT_STREQ(font->pageTable[0].file, "tiny_0.png");
+    EXPECT_NE(font->pageTable[0].sprite, nullptr);
+    // The space is inserted after the codes below 32, with a third of the size as advance.
+    EXPECT_EQ(ids(), (std::vector<unsigned>{9, 32, 65, 86, 97, 98, 228}));
+    EXPECT_EQ(font->glyphs[font->findGlyph(32)].xadvance, 10);
+    EXPECT_EQ(font->glyphs[font->findGlyph(86)].xoffset, -1);
+    EXPECT_EQ(font->kerningCount, 4);
+    EXPECT_FALSE(font->hasGlyph(66));
+    EXPECT_FALSE(font->hasGlyph(-1));
+}
+
+TEST_F(FontLoadTest, KerningGroupsAndLookups)
+{
+    ASSERT_TRUE(load(tinyFontText()));
+    const int a = font->findGlyph(65), v = font->findGlyph(86), b = font->findGlyph(98);
+    EXPECT_EQ(font->getKerning(a, 65, 86), -3);
+    EXPECT_EQ(font->getKerning(v, 86, 65), -2);
+    // A's second entry is not next to its first: only the first group is found.
+    EXPECT_EQ(font->getKerning(a, 65, 97), 0);
+    EXPECT_EQ(font->getKerning(b, 98, 65), 0);
+    // A pair whose first code has no glyph is kept and found by a scan from entry 0.
+    EXPECT_EQ(font->getKerning(-1, 120, 65), 4);
+}
+
+TEST_F(FontLoadTest, SpaceIsInsertedOnlyWhenAbsent)
+{
+    const std::string withSpace = replaced(
+        replaced(tinyFontText(), "chars count=6", "chars count=7"), "char id=65",
+        "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=7 page=0 chnl=15\nchar id=65");
+    ASSERT_TRUE(load(withSpace));
+    EXPECT_EQ(ids(), (std::vector<unsigned>{9, 32, 65, 86, 97, 98, 228}));
+    EXPECT_EQ(font->glyphs[1].xadvance, 7);
+
+    const std::string noLowCodes = replaced(
+        replaced(tinyFontText(), "chars count=6", "chars count=5"),
+        "char id=9    x=0  y=0  width=0  height=0  xoffset=0  yoffset=0  xadvance=20 page=0  chnl=15\n", "");
+    ASSERT_TRUE(load(noLowCodes));
+    EXPECT_EQ(ids(), (std::vector<unsigned>{32, 65, 86, 97, 98, 228}));
+
+    const std::string noChars =
+        tinyFontText().substr(0, tinyFontText().find("chars count")) + "chars count=0\n";
+    ASSERT_TRUE(load(noChars));
+    EXPECT_EQ(ids(), (std::vector<unsigned>{32}));
+    EXPECT_EQ(font->kerningCount, 0);
+}
+
+TEST_F(FontLoadTest, MissingOrEmptyKerningsLoadWithoutKerning)
+{
+    const std::string text = tinyFontText();
+    for (const std::string& variant :
+         {text.substr(0, text.find("kernings")), replaced(text, "kernings count=4", "kernings count=0"),
+          replaced(text, "kernings count=4", "kerning count=4")}) {
+        ASSERT_TRUE(load(variant));
+        EXPECT_EQ(font->kerningCount, 0);
+        EXPECT_EQ(font->getKerning(font->findGlyph(65), 65, 86), 0);
+        EXPECT_EQ(font->getKerning(-1, 65, 86), 0);
+    }
+}
+
+TEST_F(FontLoadTest, FaceNameAndCharsetLimits)
+{
+    const std::string face63(63, 'f');
+    ASSERT_TRUE(load(replaced(tinyFontText(), "face=\"Tiny\"", "face=\"" + face63 + "\"")));
+    EXPECT_EQ(std::string(font->face), face63);
+    EXPECT_FALSE(load(replaced(tinyFontText(), "face=\"Tiny\"", "face=\"" + face63 + "g\"")));
+
+    ASSERT_TRUE(load(replaced(tinyFontText(), "charset=\"ANSI\"", "charset=\"\"")));
+    EXPECT_STREQ(font->charset, "");
+}
+
+// Every required line that does not match its pattern fails the load, without a crash.
+TEST_F(FontLoadTest, EachPatternMismatchFails)
+{
+    const struct {
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"info face", "info name"},
+        {" unicode=0", ""},
+        {"outline=0", "outline=x"},
+        {"common lineHeight=40 base=30", "common base=30 lineHeight=40"},
+        {"blueChnl=4", "blueChnl="},
+        {"page id=0 file=\"tiny_0.png\"", "page id=0 file=tiny_0.png"},
+        {"chars count=6", "chars number=6"},
+        {"chars count=6", "chars count=7"},
+        {"xadvance=12 page=0  chnl=15", "xadvance=12 page=0"},
+        {"char id=65", "char id=A"},
+        {"kerning first=86  second=65  amount=-2", "kerning first=86 amount=-2"},
+        {"kernings count=4", "kernings count=5"},
+        {"pages=1", "pages=2"},
+        {"tiny_0.png", "missing.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(load(replaced(tinyFontText(), c.from, c.to))) << c.from << " -> " << c.to;
+        EXPECT_FALSE(font->loaded);
+    }
+    font->fileName[0] = '\0';
+    EXPECT_FALSE(font->load());
+}
+
+// Counts that do not match the data fail cleanly; what was read stays consistent.
+TEST_F(FontLoadTest, MalformedCountsFailCleanly)
+{
+    for (const char* count : {"chars count=-1", "chars count=2147483647", "chars count=2000000000"})
+        EXPECT_FALSE(load(replaced(tinyFontText(), "chars count=6", count))) << count;
+    ASSERT_FALSE(load(replaced(tinyFontText(), "chars count=6", "chars count=9")));
+    EXPECT_EQ(font->glyphCount, 6); // only the lines that were there
+    ASSERT_FALSE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=1000000000")));
+    EXPECT_EQ(font->kerningCount, 4);
+    EXPECT_FALSE(load(replaced(tinyFontText(), "pages=1", "pages=65535")));
+    EXPECT_TRUE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=-4")));
+    EXPECT_EQ(font->kerningCount, 0);
+}
+
+TEST_F(FontLoadTest, PageMissingBesideTheFontIsFoundByItsBareName)
+{
+    const std::string elsewhere = makeTempFolder();
+    writeImage(elsewhere + "/page.png", 32, 32, 0xFFFFFFFF);
+    ASSERT_TRUE(load(replaced(tinyFontText(), "tiny_0.png", elsewhere + "/page.png")));
+    EXPECT_NE(font->pageTable[0].sprite, nullptr);
+    EXPECT_EQ(font->pageTable[0].sprite->width, 32u);
+}
+
+TEST_F(FontLoadTest, LoadingTwiceGivesTheSameTables)
+{
+    ASSERT_TRUE(load(tinyFontText()));
+    const std::vector<unsigned> firstIds = ids();
+    std::vector<GlyphInfo> glyphs(font->glyphs, font->glyphs + font->glyphCount);
+    std::vector<KerningPair> kernings(font->kernings, font->kernings + font->kerningCount);
+    ASSERT_TRUE(font->reload());
+    ASSERT_EQ(font->glyphCount, static_cast<int>(glyphs.size()));
+    ASSERT_EQ(font->kerningCount, static_cast<int>(kernings.size()));
+    for (int i = 0; i < font->glyphCount; ++i) {
+        EXPECT_EQ(font->glyphs[i].id, glyphs[i].id);
+        EXPECT_EQ(font->glyphs[i].firstKerning, glyphs[i].firstKerning);
+        EXPECT_EQ(font->glyphs[i].xadvance, glyphs[i].xadvance);
+        EXPECT_EQ(font->glyphs[i].x, glyphs[i].x);
+    }
+    for (int i = 0; i < font->kerningCount; ++i) {
+        EXPECT_EQ(font->kernings[i].first, kernings[i].first);
+        EXPECT_EQ(font->kernings[i].amount, kernings[i].amount);
+    }
+    EXPECT_EQ(font->pages, 1);
+    EXPECT_NE(font->pageTable[0].sprite, nullptr);
+}
+
+// The baker's output read back by the program's loader.
+TEST_F(FontLoadTest, BakedFontRoundTrips)
+{
+    const std::string out = folder + "/baked.fnt";
+    const std::string command = std::string(FONTBAKE_EXE)
+        + " /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf 24 32-126,228 256 256 " + out;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    delete font;
+    font = makeFont(renderer, out);
+    ASSERT_TRUE(font->load());
+    EXPECT_STREQ(font->face, "Comfortaa Bold");
+    EXPECT_EQ(font->size, 24);
+    EXPECT_EQ(font->glyphCount, 96);
+    EXPECT_TRUE(font->hasGlyph(228));
+    EXPECT_GT(font->kerningCount, 0);
+    EXPECT_LT(font->getTextWidth("AV", 1.0f, -1), font->getTextWidth("A", 1.0f, -1) + font->getTextWidth("V", 1.0f, -1));
+    EXPECT_GT(font->getLineHeight(), 24);
+    ASSERT_EQ(font->pages, 1);
+    EXPECT_EQ(font->pageTable[0].sprite->width, 256u);
+}
+
+// The demo's own font has every character its texts show.
+TEST_F(FontLoadTest, DemoFontLoadsWithTheDemoCharacters)
+{
+    delete font;
+    font = makeFont(renderer, "data/orfk110.fnt");
+    ASSERT_TRUE(font->load());
+    EXPECT_EQ(font->size, 110);
+    const char* demoText = "0123456789 *+&()rOOvisbornhtwodecadsTkfgULIVRmpjuhlaPM.:\xE4";
+    for (const char* c = demoText; *c; ++c)
+        EXPECT_TRUE(font->hasGlyph(static_cast<unsigned char>(*c))) << *c;
+    for (int i = 1; i < font->glyphCount; ++i)
+        EXPECT_LT(font->glyphs[i - 1].id, font->glyphs[i].id);
+    for (int i = 0; i < font->glyphCount; ++i)
+        EXPECT_LT(font->glyphs[i].page, font->pages);
+}
+
+} // namespace
