@@ -59,21 +59,25 @@ Decoded decode(const std::string& path)
     return d;
 }
 
-// Samples whose jump from the one before is far above the jumps around them: a click.
+// Jumps from one sample to the next far above the jumps in the millisecond around them
+// (the five samples at the jump left out): a click. A drum's attack moves for longer than
+// that and does not count. Jumps within 100 samples of each other are one click.
 int countClicks(const std::vector<float>& x)
 {
-    constexpr size_t BLOCK = 1024;
+    constexpr size_t REACH = 44, GAP = 2;
+    std::vector<double> sum(x.size() + 1, 0.0);  // running sum of squared jumps
+    for (size_t i = 1; i < x.size(); ++i)
+        sum[i + 1] = sum[i] + static_cast<double>(x[i] - x[i - 1]) * (x[i] - x[i - 1]);
     int clicks = 0;
-    for (size_t start = 1; start + BLOCK <= x.size(); start += BLOCK) {
-        double sum = 0.0;
-        float largest = 0.0f;
-        for (size_t i = start; i < start + BLOCK; ++i) {
-            const float d = std::fabs(x[i] - x[i - 1]);
-            sum += d * d;
-            largest = std::max(largest, d);
+    for (size_t n = REACH + 1; n + REACH + 1 < x.size(); ++n) {
+        const double jump = std::fabs(x[n] - x[n - 1]);
+        if (jump < 0.02)
+            continue;
+        const double around = (sum[n + REACH + 1] - sum[n - REACH]) - (sum[n + GAP + 1] - sum[n - GAP]);
+        if (jump > 12.0 * std::sqrt(around / (2 * (REACH - GAP)))) {
+            ++clicks;
+            n += 100;
         }
-        const double rms = std::sqrt(sum / BLOCK);
-        clicks += largest > 0.05f && largest > 12.0 * rms;
     }
     return clicks;
 }
@@ -81,10 +85,9 @@ int countClicks(const std::vector<float>& x)
 // Energy per millisecond of the two channels together.
 std::vector<double> energyPerMs(const Decoded& d)
 {
-    const size_t step = RATE / 1000;
-    std::vector<double> e(d.left.size() / step, 0.0);
-    for (size_t i = 0; i < e.size() * step; ++i)
-        e[i / step] += d.left[i] * d.left[i] + d.right[i] * d.right[i];
+    std::vector<double> e(d.left.size() * 1000 / RATE + 1, 0.0);
+    for (size_t i = 0; i < d.left.size(); ++i)
+        e[i * 1000 / RATE] += d.left[i] * d.left[i] + d.right[i] * d.right[i];
     return e;
 }
 
@@ -158,9 +161,9 @@ TEST_F(Soundtrack, HasNoDcOffsetAndNoClicks)
         EXPECT_LT(std::fabs(sum / channel->size()), 1e-3);
         EXPECT_EQ(countClicks(*channel), 0);
     }
-    // The detector does see a click: one sample pushed up in the middle of the music.
+    // The detector does hear a click: one sample pushed up under the opening chords.
     std::vector<float> spoiled = track->left;
-    spoiled[RATE * 60 + 123] += 0.3f;
+    spoiled[RATE * 2 + 77] += 0.1f;
     EXPECT_EQ(countClicks(spoiled), 1);
 }
 
@@ -173,7 +176,8 @@ TEST_F(Soundtrack, EveryHandOverHasAStrongOnsetWithin20ms)
     for (double at : HAND_OVERS) {
         const int ms = static_cast<int>(std::lround(at * 1000.0));
         const Onset onset = strongestOnset(energy, ms, 60);
-        EXPECT_LE(std::abs(onset.ms - ms), 20) << "hand-over at " << at << " s: onset at " << onset.ms;
+        EXPECT_LE(std::abs(onset.ms - ms), 20) << "hand-over at " << at << " s: onset at " << onset.ms
+                                              << " ms, " << onset.ratio << " times the power before";
         EXPECT_GE(onset.ratio, 4.0) << "hand-over at " << at << " s: weak onset";
     }
 }
