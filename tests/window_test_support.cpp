@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <thread>
 
 #include "test_support.h"
@@ -184,4 +185,64 @@ int DemoProcess::waitForExit(int timeoutMs)
 std::string DemoProcess::errors() const
 {
     return readFile(folder + "/stderr.txt");
+}
+
+bool captureStills(const std::string& folder, const std::string& times, std::string* errors)
+{
+    DemoProcess capture(folder, {"--frames", times, "--out", folder + "/frames"}, {}, "jubilee-capture");
+    const int code = capture.waitForExit(600000);
+    if (errors)
+        *errors = capture.errors();
+    return code == 0;
+}
+
+Frame::Frame(const std::string& png)
+{
+    null = irr::createDevice(irr::video::EDT_NULL);
+    image = null->getVideoDriver()->createImageFromFile(png.c_str());
+}
+
+Frame::~Frame()
+{
+    if (image)
+        image->drop();
+    null->drop();
+}
+
+int Frame::width() const
+{
+    return static_cast<int>(image->getDimension().Width);
+}
+
+int Frame::height() const
+{
+    return static_cast<int>(image->getDimension().Height);
+}
+
+double Frame::addedBrightness(irr::video::SColor background) const
+{
+    double sum = 0;
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            const irr::video::SColor p = pixel(x, y);
+            sum += std::max(0, static_cast<int>(p.getRed()) - static_cast<int>(background.getRed()))
+                + std::max(0, static_cast<int>(p.getGreen()) - static_cast<int>(background.getGreen()))
+                + std::max(0, static_cast<int>(p.getBlue()) - static_cast<int>(background.getBlue()));
+        }
+    }
+    return sum / (width() * height());
+}
+
+int Frame::pixelsDifferingFrom(irr::video::SColor colour, int tolerance) const
+{
+    int count = 0;
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            const irr::video::SColor p = pixel(x, y);
+            count += std::abs(static_cast<int>(p.getRed()) - static_cast<int>(colour.getRed())) > tolerance
+                || std::abs(static_cast<int>(p.getGreen()) - static_cast<int>(colour.getGreen())) > tolerance
+                || std::abs(static_cast<int>(p.getBlue()) - static_cast<int>(colour.getBlue())) > tolerance;
+        }
+    }
+    return count;
 }

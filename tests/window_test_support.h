@@ -38,3 +38,26 @@ private:
     std::string folder;
     std::string window;
 };
+
+// Runs jubilee-capture in `folder` (see makeDemoFolder) for the stills at `times` (seconds,
+// as written on the command line) into folder/frames; true when it exited 0.
+bool captureStills(const std::string& folder, const std::string& times, std::string* errors = nullptr);
+
+// A saved frame's pixels, loaded with the engine's image loader (null device).
+class Frame {
+public:
+    explicit Frame(const std::string& png);
+    ~Frame();
+    bool loaded() const { return image != nullptr; }
+    irr::video::SColor pixel(int x, int y) const { return image->getPixel(x, y); }
+    int width() const;
+    int height() const;
+    // Mean over all pixels of how much brighter than `background` each is (sum of channels).
+    double addedBrightness(irr::video::SColor background) const;
+    // Pixels whose channels differ from `colour` by more than `tolerance` in any channel.
+    int pixelsDifferingFrom(irr::video::SColor colour, int tolerance) const;
+
+private:
+    irr::IrrlichtDevice* null = nullptr;
+    irr::video::IImage* image = nullptr;
+};

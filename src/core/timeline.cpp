@@ -9,6 +9,7 @@
 #include "core/demo.h"
 #include "core/report.h"
 #include "fx/effects.h"
+#include "fx/fx_puffpts.h"
 
 using namespace irr;
 
@@ -27,7 +28,7 @@ TimelineEntry timeline[TIMELINE_ROWS] = {
     {"fx_wendrix", nullptr, 110.44, 135.922, 110.44, 135.922},
     {"fx_zarnel", nullptr, 135.922, 152.933, 135.922, 152.933},
     {"fx_endtexts", nullptr, 152.933, 195.0, 152.933, 195.0},
-    {"fx_puffpts", nullptr, 0.0, 1000000.0, 0.0, 1000000.0},
+    {"fx_puffpts", &puffPtsFx, 0.0, 1000000.0, 0.0, 1000000.0},
 };
 
 Fx::~Fx()
@@ -105,10 +106,6 @@ void releaseEffects(TimelineEntry* rows, int count)
     }
 }
 
-namespace {
-video::SColorf unusedTransition;
-}
-
 void initEffects() { initEffects(timeline, TIMELINE_ROWS); }
-void updateEffects() { updateEffects(timeline, TIMELINE_ROWS, &unusedTransition); }
+void updateEffects() { updateEffects(timeline, TIMELINE_ROWS, &puffPtsFx.color); }
 void releaseEffects() { releaseEffects(timeline, TIMELINE_ROWS); }

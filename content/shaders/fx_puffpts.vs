@@ -1,0 +1,36 @@
+#version 120
+// Transition puffs. Each puff's four vertices share its centre; the normal carries the corner's
+// offset (x, y: 0.01 units of the screen, x scaled for the aspect) and the puff's own random
+// value (z). The quad is spread around the projected centre, so it always faces the viewer.
+// mColor.a is the transition level: small twinkling motes at 0.02, a bright soft cloud at 1.
+
+uniform mat4 mWorldViewProj;
+uniform float mTime;
+uniform vec4 mColor;
+
+varying vec2 vUv;
+varying vec3 vLight;
+
+void main()
+{
+    float g = gl_Normal.z;
+    float flare = sqrt(clamp(mColor.a, 0.0, 1.0));
+
+    // A slow loop of its own for every puff, so the cloud churns as it turns.
+    vec3 drift = 0.07 * vec3(sin(mTime * (0.21 + 0.3 * g) + g * 31.0),
+                             cos(mTime * (0.17 + 0.2 * g) + g * 17.0),
+                             sin(mTime * (0.13 + 0.1 * g) + g * 53.0));
+    vec4 p = mWorldViewProj * vec4(gl_Vertex.xyz + drift, 1.0);
+
+    float breath = 1.0 + 0.25 * sin(mTime * (1.3 + 1.7 * g) + g * 90.0);
+    float size = mix(1.1, 8.0, flare) * (0.45 + g) * breath;
+    // Nearer puffs are larger, up to twice their size at one unit.
+    p.xy += gl_Normal.xy * size * min(1.0, 2.0 * p.w);
+    gl_Position = p;
+    vUv = gl_MultiTexCoord0.xy;
+
+    float twinkle = 0.55 + 0.45 * sin(mTime * (2.0 + 4.0 * g) + g * 200.0);
+    float strength = mix(0.4 * twinkle, 0.12, flare);
+    vec3 tint = mix(vec3(1.0, 0.82, 0.62), vec3(0.62, 0.82, 1.0), g);
+    vLight = mColor.rgb * tint * strength * mix(1.0, 1.0 + flare, g);
+}

@@ -1,0 +1,35 @@
+// Procedural texture building blocks shared by every texture recipe: a float RGBA image,
+// tileable value noise and fractal sums of it, colour helpers, and a deterministic PNG writer.
+// Everything here is a pure function of its arguments: the same recipe gives the same bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Rgba {
+    float r = 0, g = 0, b = 0, a = 1;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels; // row-major, top row first
+
+    Image(int width, int height);
+    Rgba& at(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+    const Rgba& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Value noise in [0, 1] that repeats every `period` units in x and y.
+float valueNoise(float x, float y, int period, uint32_t seed);
+// Fractal sum of `octaves` noise layers, each twice the frequency and half the weight; in [0, 1].
+float fbm(float x, float y, int period, int octaves, uint32_t seed);
+// 0 at edge0, 1 at edge1, smooth in between (either order).
+float smooth(float edge0, float edge1, float x);
+Rgba mix(const Rgba& a, const Rgba& b, float t);
+// A colour from 0xRRGGBB.
+Rgba hex(uint32_t rgb, float alpha = 1.0f);
+
+// Writes an 8-bit RGBA (or, with `grey`, 8-bit grey from the red channel) PNG. False on failure.
+bool writePng(const Image& image, const std::string& path, bool grey = false);
