@@ -235,6 +235,14 @@ TEST_F(FontLoadTest, DemoFontLoadsWithTheDemoCharacters)
         EXPECT_LT(font->glyphs[i - 1].id, font->glyphs[i].id);
     for (int i = 0; i < font->glyphCount; ++i)
         EXPECT_LT(font->glyphs[i].page, font->pages);
+    // The closing thank-you block fits its box unwrapped: six lines, the credits below it.
+    float width = 0, height = 0;
+    EXPECT_EQ(font->measureBox(&width, &height,
+                               "Thanks for watching\n\nrOOv 20 yr jubilee vavevadud\n"
+                               "(rOOv 20v juhlasikerm\xE4)\n\n",
+                               0.75f, 1216, 0),
+              6);
+    EXPECT_LE(width, 1216);
 }
 
 } // namespace
