@@ -313,6 +313,8 @@ void Parser::play(const std::vector<std::string>& w)
     if (w.size() < 2 || !patterns.count(w[1]))
         throw Failure{w.size() < 2 ? "play needs a pattern" : "unknown pattern '" + w[1] + "'"};
     const Pattern& p = patterns[w[1]];
+    if (w.size() % 2 != 0)
+        throw Failure{"play option '" + w.back() + "' has no value"};
     double times = 1.0, at = 0.0, shift = 0.0;
     for (size_t i = 2; i + 1 < w.size(); i += 2) {
         if (w[i] == "times") times = number(w[i + 1]);
@@ -320,8 +322,6 @@ void Parser::play(const std::vector<std::string>& w)
         else if (w[i] == "shift") shift = number(w[i + 1]);
         else throw Failure{"unknown play option '" + w[i] + "'"};
     }
-    if (w.size() % 2 != 0)
-        throw Failure{"play option '" + w.back() + "' has no value"};
     for (int k = 0; k < static_cast<int>(times); ++k) {
         for (NoteEvent e : p.notes) {
             e.beat += sectionBeat + at + k * p.beats;
