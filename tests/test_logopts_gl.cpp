@@ -1,0 +1,120 @@
+// The logo point cloud drawn in a real window (run under xvfb-run) with the build's own
+// data/logopts.wbs and shaders: what a frame shows, and that each draw uses the lens stored by
+// the render before it.
+#include <GL/gl.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "core/demo.h"
+#include "core/fx.h"
+#include "fx/effects.h"
+#include "fx/fx_logopts.h"
+#include "test_support.h"
+
+using namespace irr;
+
+namespace {
+
+constexpr int W = 1280;
+constexpr int H = 720;
+
+using Frame = std::vector<u8>; // RGB rows, bottom row first
+
+class LogoWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(initDevice("w"));
+        logoPtsFx.holdStart = 15.33;
+        logoPtsFx.holdEnd = 29.738;
+        ASSERT_TRUE(logoPtsFx.init());
+    }
+    static void TearDownTestSuite()
+    {
+        logoPtsFx.deinit();
+        device->closeDevice();
+        device->run();
+        device->drop();
+        device = nullptr;
+    }
+
+    // The frame drawn at `time`, after a render at `before` (as the frame before it).
+    static Frame frameAt(double before, double time)
+    {
+        video::IVideoDriver* driver = device->getVideoDriver();
+        driver->beginScene(true, true, video::SColor(0xff223355));
+        logoPtsFx.render(before, 0);
+        driver->endScene();
+        driver->beginScene(true, true, video::SColor(0xff223355));
+        logoPtsFx.render(time, 0);
+        Frame rgb(W * H * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        driver->endScene();
+        return rgb;
+    }
+    static int brightness(const Frame& f, int x, int y)
+    {
+        const u8* p = &f[(y * W + x) * 3];
+        return p[0] + p[1] + p[2];
+    }
+    // Summed brightness above the clear colour's (0x22 + 0x33 + 0x55) in a rectangle.
+    static long light(const Frame& f, int x0, int y0, int x1, int y1)
+    {
+        long sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                sum += std::max(0, brightness(f, x, y) - 0xaa);
+        return sum;
+    }
+
+    ReportCapture reports;
+};
+
+TEST_F(LogoWindowTest, At25SecondsTheLogoIsManySmallBrightSpotsInTheMiddle)
+{
+    const Frame f = frameAt(24.983, 25.0);
+    int lit = 0, edges = 0, litOutside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 1; x < W; ++x) {
+            const bool on = brightness(f, x, y) > 0xaa + 60;
+            const bool middle = x >= 64 && x < 1216 && y >= 100 && y < 620;
+            lit += on && middle;
+            litOutside += on && !middle;
+            // A lit pixel beside a clearly darker one: spots, not a smooth blur.
+            edges += on && middle && brightness(f, x - 1, y) + 60 < brightness(f, x, y);
+        }
+    EXPECT_GT(lit, 20000);
+    EXPECT_GT(edges, 3000);
+    EXPECT_LT(litOutside, 200);
+    EXPECT_TRUE(reports.reports().empty());
+}
+
+TEST_F(LogoWindowTest, TheFrameAt25SecondsDiffersFromTheOneAt20)
+{
+    const Frame a = frameAt(19.983, 20.0);
+    const Frame b = frameAt(24.983, 25.0);
+    int differing = 0;
+    for (size_t i = 0; i < a.size(); i += 3)
+        differing += std::abs(a[i] + a[i + 1] + a[i + 2] - b[i] - b[i + 1] - b[i + 2]) > 60;
+    EXPECT_GT(differing, 10000);
+}
+
+// Two frames at 33.33 s, the logo facing the camera; before one the render put the lens on the
+// right end of its ellipse (angle 2t = 20 pi), before the other on the left end (19 pi).
+TEST_F(LogoWindowTest, EachDrawShowsTheLensOfTheRenderBeforeIt)
+{
+    const Frame lensRight = frameAt(31.4159, 33.33);
+    const Frame lensLeft = frameAt(29.8451, 33.33);
+    const long rightOfA = light(lensRight, 800, 160, 1120, 560);
+    const long rightOfB = light(lensLeft, 800, 160, 1120, 560);
+    const long leftOfA = light(lensRight, 160, 160, 480, 560);
+    const long leftOfB = light(lensLeft, 160, 160, 480, 560);
+    EXPECT_GT(rightOfA, rightOfB * 11 / 10);
+    EXPECT_GT(leftOfB, leftOfA * 11 / 10);
+}
+
+} // namespace
