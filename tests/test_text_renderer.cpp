@@ -63,6 +63,7 @@ TEST_F(RendererTest, GlyphQuadCornersAndTextureCoordinates)
     const QuadCase cases[] = {
         {0x3, 1, 10, 20, 18, 32},
         {0x503, 2, 10, 20, 26, 44}, // the scale pivots on the top-left corner
+        {0x703, 2, 10, 20, 26, 44}, // the same through the full matrix (rotation 0)
     };
     for (const QuadCase& c : cases) {
         QuadSprite sprite(renderer, 256, 256, nullptr, 0x90003, FULL_UV);

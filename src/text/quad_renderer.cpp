@@ -91,8 +91,9 @@ void QuadRenderer::emptyBatch()
     currentTexture = nullptr;
     currentFlags = 0;
     currentMode = 0;
-    indices.clear();
-    vertices.clear();
+    // Keep the storage: every frame refills the batch, and drawing should not allocate.
+    indices.set_used(0);
+    vertices.set_used(0);
 }
 
 void QuadRenderer::addQuad(int mode, const S3DVertex quad[4], int stateFlags, ITexture* texture)

@@ -174,6 +174,14 @@ void QuadSprite::transformCorners(core::vector3df out[4], int drawFlags, float x
         t = std::floor(t);
         bottom = std::floor(bottom);
     }
+    if ((drawFlags & (DRAW_ROTATE | DRAW_SCALE)) == DRAW_SCALE) {
+        // Scale and move only (every scaled glyph): the matrix product below, term by term.
+        out[0].set(l * scaleX + x, t * scaleY + y, 0);
+        out[1].set(r * scaleX + x, t * scaleY + y, 0);
+        out[2].set(l * scaleX + x, bottom * scaleY + y, 0);
+        out[3].set(r * scaleX + x, bottom * scaleY + y, 0);
+        return;
+    }
     core::matrix4 m;
     m.setTranslation(core::vector3df(x, y, 0));
     if (drawFlags & DRAW_ROTATE)

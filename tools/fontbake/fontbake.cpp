@@ -20,6 +20,7 @@ namespace {
 
 constexpr int PADDING = 2; // transparent border inside each glyph box
 constexpr int SPACING = 2; // empty pixels between boxes on a page
+constexpr int MIN_KERNING = 2; // smallest kerning amount kept, in pixels
 
 struct Kerning {
     int first, second, amount;
@@ -110,7 +111,9 @@ std::vector<Kerning> findKernings(FT_Face face, const std::vector<int>& codes)
     for (int first : codes)
         for (int second : codes) {
             int amount = pairKerning(font, buffer, face, first, second);
-            if (amount != 0)
+            // One pixel at full size is under half a pixel at the sizes texts are read at;
+            // leaving those pairs out halves the kerning groups every glyph lookup walks.
+            if (amount <= -MIN_KERNING || amount >= MIN_KERNING)
                 pairs.push_back({first, second, amount});
         }
     hb_buffer_destroy(buffer);
