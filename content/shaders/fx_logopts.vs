@@ -29,6 +29,6 @@ void main()
     float light = mix(0.03, 1.0, facing * facing);
 
     gl_PointSize = (BASE_SIZE + 1.6 * lens) * 5.0 / max(gl_Position.w, 0.5);
-    vec3 glow = gl_Color.rgb * TINT + lens * vec3(0.3, 0.45, 0.6);
+    vec3 glow = gl_Color.rgb * TINT + lens * vec3(0.4, 0.55, 0.7);
     vColor = vec4(glow * light, 1.0);
 }
