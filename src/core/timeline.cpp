@@ -18,7 +18,7 @@ double demoTime = 0.0;
 
 // To add an effect to the schedule, put its instance in its row.
 TimelineEntry timeline[TIMELINE_ROWS] = {
-    {"fx_starttexts", nullptr, 0.0, 15.33, 0.0, 14.33},
+    {"fx_starttexts", &startTextsFx, 0.0, 15.33, 0.0, 14.33},
     {"fx_logopts", &logoPtsFx, 14.33, 33.994, 15.33, 29.738},
     {"fx_ostrel", nullptr, 29.738, 53.0, 29.738, 50.992},
     {"fx_quorv", nullptr, 50.992, 67.947, 50.992, 67.947},
@@ -27,7 +27,7 @@ TimelineEntry timeline[TIMELINE_ROWS] = {
     {"fx_plimso", nullptr, 101.955, 110.44, 101.955, 110.44},
     {"fx_wendrix", nullptr, 110.44, 135.922, 110.44, 135.922},
     {"fx_zarnel", nullptr, 135.922, 152.933, 135.922, 152.933},
-    {"fx_endtexts", nullptr, 152.933, 195.0, 152.933, 195.0},
+    {"fx_endtexts", &endTextsFx, 152.933, 195.0, 152.933, 195.0},
     {"fx_puffpts", &puffPtsFx, 0.0, 1000000.0, 0.0, 1000000.0},
 };
 

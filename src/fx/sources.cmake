@@ -3,4 +3,6 @@ target_sources(jubilee_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fx_logopts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ramps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_puffpts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_starttexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_endtexts.cpp
 )

@@ -96,6 +96,16 @@ private:
                           float py) const;
 };
 
+// Colour bytes from components in [0, 1]: each times 255 in float, truncated toward zero and
+// kept to its low 8 bits.
+inline ColorBytes toColorBytes(float r, float g, float b, float a)
+{
+    const auto byte = [](float v) {
+        return static_cast<unsigned char>(static_cast<int>(v * 255.0f));
+    };
+    return {byte(r), byte(g), byte(b), byte(a)};
+}
+
 // ARGB from colour bytes, as the sprites and the vertex colours use it.
 inline irr::u32 toArgb(const ColorBytes& c)
 {

@@ -1,0 +1,83 @@
+// What the opening and closing texts (fx_starttexts.cpp, fx_endtexts.cpp) share: texts that
+// appear at set demo times, the typed title with its train of expanding echoes, the empty scene
+// each draws first, and each effect's page drawn through any Font (so tests can watch the
+// calls). Pages draw into the quad renderer's open batch and leave the font's blend mode at 0.
+#pragma once
+
+#include <irrlicht.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/demo.h"
+#include "text/font.h"
+#include "text/quad_renderer.h"
+
+// A text due from `fromMs` (demo time in whole milliseconds) on.
+struct TimedText {
+    int fromMs;
+    const char* text;
+};
+
+constexpr int TEXT_BLOCK_SIZE = 1024;
+
+// The last of the texts (in rising fromMs order) whose time has come; "" before the first.
+inline const char* textAt(const TimedText* texts, int count, int timeMs)
+{
+    const char* shown = "";
+    for (int i = 0; i < count && timeMs >= texts[i].fromMs; ++i)
+        shown = texts[i].text;
+    return shown;
+}
+
+// Zero-fills the block and appends, in order, each line whose time has come. A line that
+// would not fit with its terminating zero is left out.
+inline void buildBlock(char (&block)[TEXT_BLOCK_SIZE], const TimedText* lines, int count,
+                       int timeMs)
+{
+    std::memset(block, 0, sizeof block);
+    size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        const size_t length = std::strlen(lines[i].text);
+        if (timeMs < lines[i].fromMs || used + length >= sizeof block)
+            continue;
+        std::memcpy(block + used, lines[i].text, length);
+        used += length;
+    }
+}
+
+// The title centred on (640, y), alpha-blended, then eight additive copies of it evenly spread
+// in phase over a 10 s cycle: phase p gives scale (1 + p)^3 and alpha (1 - p) / 5 x fade.
+inline void drawTitleAndEchoes(Font* font, const char* title, float y, double time, float fade)
+{
+    const int centred = DRAW_HCENTER | DRAW_VCENTER;
+    const ColorBytes titleColor = toColorBytes(1, 1, 1, fade);
+    font->blendMode = BLEND_ALPHA;
+    font->drawText(640, y, title, centred, 1.0f, &titleColor, -1);
+    font->blendMode = BLEND_ADD;
+    const double base = time * 0.1;
+    for (int i = 0; i < 8; ++i) {
+        const float p = std::fmod(static_cast<float>(i * 0.125 + base), 1.0f);
+        const float k = p + 1.0f;
+        const ColorBytes color = toColorBytes(1, 1, 1, (2.0f - k) / 5.0f * fade);
+        font->drawText(640, y, title, centred, k * k * k, &color, -1);
+    }
+}
+
+// A scene manager of its own holding only a camera at (0, 1, -5) looking at (0, 0, 100), so
+// drawing it shows nothing; null without a device or scene manager.
+inline irr::scene::ISceneManager* createEmptyScene()
+{
+    if (!device || !device->getSceneManager())
+        return nullptr;
+    irr::scene::ISceneManager* scene = device->getSceneManager()->createNewSceneManager(false);
+    scene->addCameraSceneNode(nullptr, irr::core::vector3df(0, 0, 0),
+                              irr::core::vector3df(0, 0, 100), -1, true);
+    scene->getActiveCamera()->setPosition(irr::core::vector3df(0, 1, -5));
+    return scene;
+}
+
+// One frame of each page, for demo time `time` (`timeMs` the same in whole ms); `holdEnd` is
+// the effect's. Called by the effects' render between the quad renderer's begin and end.
+void drawStartPage(Font* font, double time, int timeMs, double holdEnd);
+void drawEndPage(Font* font, double time, int timeMs, double holdEnd);
