@@ -61,6 +61,13 @@ void NullDeviceTest::TearDown()
     device = nullptr;
 }
 
+void ArchiveTest::SetUp()
+{
+    NullDeviceTest::SetUp();
+    ASSERT_TRUE(device->getFileSystem()->addFileArchive("data/oldies.zip", false, false, irr::io::EFAT_ZIP))
+        << "run from the build folder";
+}
+
 std::string makeTempFolder()
 {
     char pattern[] = "/tmp/jubilee-test-XXXXXX";

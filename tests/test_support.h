@@ -29,6 +29,12 @@ protected:
     ReportCapture reports;
 };
 
+// A null device with data/oldies.zip mounted as the demo mounts it: for the scene effects.
+class ArchiveTest : public NullDeviceTest {
+protected:
+    void SetUp() override;
+};
+
 // A fresh, empty folder under the system temporary folder.
 std::string makeTempFolder();
 std::string readFile(const std::string& path);

@@ -187,9 +187,10 @@ std::string DemoProcess::errors() const
     return readFile(folder + "/stderr.txt");
 }
 
-bool captureStills(const std::string& folder, const std::string& times, std::string* errors)
+bool captureStills(const std::string& folder, const std::string& times, std::string* errors, int fps)
 {
-    DemoProcess capture(folder, {"--frames", times, "--out", folder + "/frames"}, {}, "jubilee-capture");
+    DemoProcess capture(folder, {"--fps", std::to_string(fps), "--frames", times, "--out", folder + "/frames"}, {},
+                        "jubilee-capture");
     const int code = capture.waitForExit(600000);
     if (errors)
         *errors = capture.errors();

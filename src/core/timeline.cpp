@@ -20,7 +20,7 @@ double demoTime = 0.0;
 TimelineEntry timeline[TIMELINE_ROWS] = {
     {"fx_starttexts", &startTextsFx, 0.0, 15.33, 0.0, 14.33},
     {"fx_logopts", &logoPtsFx, 14.33, 33.994, 15.33, 29.738},
-    {"fx_ostrel", nullptr, 29.738, 53.0, 29.738, 50.992},
+    {"fx_ostrel", &ostrelFx, 29.738, 53.0, 29.738, 50.992},
     {"fx_quorv", nullptr, 50.992, 67.947, 50.992, 67.947},
     {"fx_bramsk", nullptr, 67.947, 84.958, 67.947, 84.958},
     {"fx_vop", nullptr, 84.958, 101.955, 84.958, 101.955},

@@ -5,4 +5,7 @@ target_sources(jubilee_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fx_puffpts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_starttexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_endtexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_path.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_fx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_ostrel.cpp
 )

@@ -1,0 +1,65 @@
+// Ostrel: five nested shells turning against each other at steady rates, the camera flying the
+// scene's marker path for three quarters of it and then holding, always aimed at "kuori1".
+// Every angle is set from the demo clock, so the picture depends only on the time.
+#include "core/demo.h"
+#include "fx/effects.h"
+#include "fx/scene_fx.h"
+
+using namespace irr;
+
+namespace {
+
+scene::ISceneManager* sceneManager = nullptr;
+scene::ISceneNode* kuori0 = nullptr;
+scene::ISceneNode* kuori1 = nullptr;
+scene::ISceneNode* kuori2 = nullptr;
+scene::ISceneNode* kuori3 = nullptr;
+scene::ISceneNode* kuori4 = nullptr;
+ScenePath path;
+
+class OstrelFx : public Fx {
+public:
+    bool init() override
+    {
+        if (!openScene(*this, sceneManager, "data/oldies/ostrel.irr",
+                {{"kuori0", &kuori0}, {"kuori1", &kuori1}, {"kuori2", &kuori2}, {"kuori3", &kuori3}, {"kuori4", &kuori4}}))
+            return false;
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(core::vector3df(2, 2, 2));
+        camera->setTarget(kuori0->getPosition());
+        collectScenePath(sceneManager, path);
+        initialized = true;
+        return true;
+    }
+
+    void deinit() override
+    {
+        closeScene(sceneManager);
+        initialized = false;
+    }
+
+    void render(double seconds, int) override
+    {
+        const f32 m = static_cast<f32>(demoTimeMs);
+        const core::vector3df r(m / 40, m / 20, m / 30);
+        kuori2->setRotation(r);
+        kuori3->setRotation(-r);
+        kuori4->setRotation(-r);
+        kuori0->setRotation(core::vector3df(0, m / 40, 0));
+        kuori1->setRotation(core::vector3df(0, m / 20, 0));
+
+        f32 t = pathParameter(*this, seconds, 1.0f);
+        if (t > 0.75f)
+            t = 0.75f;
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(pathPosition(path, t, 0.5f, PathEnd::Clamp));
+        camera->setTarget(kuori1->getPosition());
+        sceneManager->drawAll();
+    }
+};
+
+OstrelFx instance;
+
+} // namespace
+
+Fx& ostrelFx = instance;

@@ -1,0 +1,37 @@
+// What the scene effects share: a scene manager of their own loaded from one .irr file, the
+// named nodes they animate, an active camera, and the time values their curves start from.
+// A scene effect's init is: openScene (with its node slots), camera start, collectScenePath
+// where it has a path; its deinit is closeScene. See fx_ostrel.cpp for the shape of one.
+#pragma once
+
+#include <initializer_list>
+
+#include <irrlicht.h>
+
+#include "core/fx.h"
+#include "fx/scene_path.h"
+
+// A node the effect looks up by name, and where to keep it.
+struct NodeSlot {
+    const char* name;
+    irr::scene::ISceneNode** node;
+};
+
+// Creates the effect's own scene manager, loads `file` into it, looks up every slot's node
+// and adds the active camera (at the origin, looking along +Z). False, with nothing kept, when
+// there is no device, the file does not load or a named node is missing.
+bool openScene(const Fx& fx, irr::scene::ISceneManager*& sceneManager, const char* file,
+               std::initializer_list<NodeSlot> slots);
+
+// Drops the scene manager (and with it the scene, its nodes and the camera).
+void closeScene(irr::scene::ISceneManager*& sceneManager);
+
+// The scene manager a scene effect opened, while it is open (else null); for tests.
+irr::scene::ISceneManager* sceneManagerOf(const Fx& fx);
+
+// Seconds since the effect's hold start, single precision.
+float effectTime(const Fx& fx, double seconds);
+// holdEnd - holdStart.
+double holdSpan(const Fx& fx);
+// A path parameter: 0 when effectTime equals `lag`, growing by 1 over the hold span.
+float pathParameter(const Fx& fx, double seconds, float lag);

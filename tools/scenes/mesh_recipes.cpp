@@ -1,0 +1,233 @@
+// The mesh recipes and the parametric surface builder behind them.
+#include "mesh_recipes.h"
+
+#include <cmath>
+#include <map>
+
+using namespace irr;
+using core::vector3df;
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+vector3df surfaceNormal(const Surface& s, float u, float v)
+{
+    // Central differences, nudged off the grid's edges so poles still have a direction.
+    const float e = 1e-3f;
+    const float uc = std::fmin(std::fmax(u, e), 1 - e), vc = std::fmin(std::fmax(v, e), 1 - e);
+    vector3df du = s.position(uc + e, vc) - s.position(uc - e, vc);
+    vector3df dv = s.position(uc, vc + e) - s.position(uc, vc - e);
+    vector3df n = du.crossProduct(dv);
+    if (n.getLengthSQ() < 1e-12f)
+        n = s.position(uc, vc);
+    n.normalize();
+    return s.inside ? -n : n;
+}
+
+// Adds triangle a, b, c wound so its front faces along `out`.
+void addTriangle(MeshPart& part, u16 a, u16 b, u16 c, const vector3df& out)
+{
+    const vector3df& pa = part.vertices[a].Pos;
+    const vector3df n = (part.vertices[b].Pos - pa).crossProduct(part.vertices[c].Pos - pa);
+    if (n.dotProduct(out) >= 0) {
+        part.indices.insert(part.indices.end(), {a, b, c});
+    } else {
+        part.indices.insert(part.indices.end(), {a, c, b});
+    }
+}
+
+} // namespace
+
+void addSurface(MeshPart& part, const Surface& s)
+{
+    const size_t base = part.vertices.size();
+    for (int j = 0; j <= s.rows; ++j) {
+        for (int i = 0; i <= s.cols; ++i) {
+            const float u = float(i) / s.cols, v = float(j) / s.rows;
+            part.vertices.emplace_back(s.position(u, v), surfaceNormal(s, u, v), video::SColor(0xffffffff),
+                core::vector2df(u * s.uScale, v * s.vScale));
+        }
+    }
+    const int stride = s.cols + 1;
+    for (int j = 0; j < s.rows; ++j) {
+        for (int i = 0; i < s.cols; ++i) {
+            if (s.keep && !s.keep(i, j))
+                continue;
+            const u16 a = static_cast<u16>(base + j * stride + i), b = static_cast<u16>(a + 1);
+            const u16 c = static_cast<u16>(a + stride), d = static_cast<u16>(c + 1);
+            const vector3df out = part.vertices[a].Normal + part.vertices[d].Normal + part.vertices[b].Normal;
+            addTriangle(part, a, b, d, out);
+            addTriangle(part, a, d, c, out);
+        }
+    }
+}
+
+void paintPart(MeshPart& part, const std::function<video::SColor(const vector3df&)>& colour)
+{
+    for (video::S3DVertex& v : part.vertices)
+        v.Color = colour(v.Pos);
+}
+
+namespace {
+
+struct Reader {
+    const Params& params;
+    bool ok = true;
+    float f(const char* key, float fallback) { return paramFloat(params, key, fallback, ok); }
+    int i(const char* key, int fallback) { return paramInt(params, key, fallback, ok); }
+};
+
+// A lattice: only every `every`-th row and column of cells is kept, as struts around windows.
+std::function<bool(int, int)> lattice(int every)
+{
+    if (every <= 1)
+        return {};
+    return [every](int i, int j) { return i % every == 0 || j % every == 0; };
+}
+
+bool sphere(Reader& r, MeshParts& parts)
+{
+    const float radius = r.f("radius", 1);
+    const float lat0 = r.f("from", -90) * PI / 180, lat1 = r.f("to", 90) * PI / 180;
+    Surface s;
+    s.cols = r.i("segments", 32);
+    s.rows = r.i("rings", 16);
+    s.uScale = r.f("uscale", 1);
+    s.vScale = r.f("vscale", 1);
+    s.inside = r.i("inside", 0) != 0;
+    s.keep = lattice(r.i("holes", 0));
+    s.position = [=](float u, float v) {
+        const float lon = u * 2 * PI, lat = lat1 + (lat0 - lat1) * v;
+        return vector3df(radius * std::cos(lat) * std::cos(lon), radius * std::sin(lat), radius * std::cos(lat) * std::sin(lon));
+    };
+    addSurface(parts.emplace_back(), s);
+    return true;
+}
+
+bool torus(Reader& r, MeshParts& parts)
+{
+    const float major = r.f("major", 1), minor = r.f("minor", 0.25f);
+    Surface s;
+    s.cols = r.i("segments", 48);
+    s.rows = r.i("sides", 16);
+    s.uScale = r.f("uscale", 4);
+    s.vScale = r.f("vscale", 1);
+    s.keep = lattice(r.i("holes", 0));
+    s.position = [=](float u, float v) {
+        const float a = u * 2 * PI, b = v * 2 * PI;
+        const float ring = major + minor * std::cos(b);
+        return vector3df(ring * std::cos(a), minor * std::sin(b), ring * std::sin(a));
+    };
+    addSurface(parts.emplace_back(), s);
+    return true;
+}
+
+// A surface of revolution around Y through the profile points r0,y0,r1,y1,...
+bool lathe(Reader& r, MeshParts& parts)
+{
+    std::vector<float> profile;
+    const std::string text = paramString(r.params, "profile");
+    for (size_t pos = 0; pos < text.size();) {
+        char* end = nullptr;
+        profile.push_back(std::strtof(text.c_str() + pos, &end));
+        pos = static_cast<size_t>(end - text.c_str()) + 1;
+    }
+    if (profile.size() < 4 || profile.size() % 2 != 0)
+        return r.ok = false;
+    const int points = static_cast<int>(profile.size() / 2);
+    Surface s;
+    s.cols = r.i("segments", 32);
+    s.rows = (points - 1) * r.i("steps", 1);
+    s.uScale = r.f("uscale", 1);
+    s.vScale = r.f("vscale", 1);
+    s.inside = r.i("inside", 0) != 0;
+    s.position = [=](float u, float v) {
+        const float at = v * (points - 1);
+        const int k = std::min(static_cast<int>(at), points - 2);
+        const float f = at - k;
+        const float radius = profile[2 * k] + (profile[2 * k + 2] - profile[2 * k]) * f;
+        const float y = profile[2 * k + 1] + (profile[2 * k + 3] - profile[2 * k + 1]) * f;
+        return vector3df(radius * std::cos(u * 2 * PI), y, radius * std::sin(u * 2 * PI));
+    };
+    addSurface(parts.emplace_back(), s);
+    return true;
+}
+
+// A flat grid in XZ, facing up; with `bumps`, rolling value-free sine hills.
+bool plane(Reader& r, MeshParts& parts)
+{
+    float size[2] = {10, 10};
+    paramFloats(r.params, "size", size, 2, r.ok);
+    const float bumps = r.f("bumps", 0), waves = r.f("waves", 3);
+    Surface s;
+    s.cols = s.rows = r.i("segments", 8);
+    s.uScale = s.vScale = r.f("tiles", 1);
+    s.position = [=](float u, float v) {
+        const float x = (u - 0.5f) * size[0], z = (0.5f - v) * size[1];
+        const float y = bumps * std::sin(u * waves * 2 * PI) * std::cos(v * waves * 1.7f * PI);
+        return vector3df(x, y, z);
+    };
+    addSurface(parts.emplace_back(), s);
+    return true;
+}
+
+// An axis-aligned box; each face is a surface of its own so edges stay sharp.
+bool box(Reader& r, MeshParts& parts)
+{
+    float size[3] = {1, 1, 1};
+    paramFloats(r.params, "size", size, 3, r.ok);
+    const bool inside = r.i("inside", 0) != 0;
+    const float tiles = r.f("tiles", 1);
+    MeshPart& part = parts.emplace_back();
+    const vector3df h(size[0] / 2, size[1] / 2, size[2] / 2);
+    const vector3df axes[3] = {vector3df(1, 0, 0), vector3df(0, 1, 0), vector3df(0, 0, 1)};
+    for (int a = 0; a < 3; ++a) {
+        for (int sign = -1; sign <= 1; sign += 2) {
+            const vector3df n = axes[a] * float(sign), e1 = axes[(a + 1) % 3], e2 = axes[(a + 2) % 3];
+            Surface s;
+            s.cols = s.rows = 1;
+            s.uScale = s.vScale = tiles;
+            s.inside = inside;
+            s.position = [=](float u, float v) {
+                const vector3df p = n + e1 * (u * 2 - 1) + e2 * (v * 2 - 1) * float(sign);
+                return vector3df(p.X * h.X, p.Y * h.Y, p.Z * h.Z);
+            };
+            addSurface(part, s);
+        }
+    }
+    return true;
+}
+
+using RecipeFn = bool (*)(Reader&, MeshParts&);
+
+const std::map<std::string, RecipeFn>& recipes()
+{
+    static const std::map<std::string, RecipeFn> table = {
+        {"sphere", sphere}, {"torus", torus}, {"lathe", lathe}, {"plane", plane}, {"box", box},
+    };
+    return table;
+}
+
+} // namespace
+
+bool buildRecipe(const std::string& recipe, const Params& params, MeshParts& parts, std::string& error)
+{
+    const auto it = recipes().find(recipe);
+    if (it == recipes().end()) {
+        error = "no mesh recipe '" + recipe + "'";
+        return false;
+    }
+    Reader reader{params};
+    if (!it->second(reader, parts) || !reader.ok) {
+        error = "bad parameters for " + recipe;
+        return false;
+    }
+    for (const MeshPart& part : parts) {
+        if (part.vertices.size() > 65536) {
+            error = recipe + " makes " + std::to_string(part.vertices.size()) + " vertices (at most 65536)";
+            return false;
+        }
+    }
+    return true;
+}

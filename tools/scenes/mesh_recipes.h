@@ -1,0 +1,41 @@
+// Named mesh recipes for scene descriptions: each builds one mesh from its parameters.
+// Most are parametric surfaces (sphere, torus, lathe, plane ...), with normals from the surface
+// and every triangle wound so the engine sees its outside as the front.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "scene_desc.h"
+
+// One mesh buffer's worth of geometry (one material).
+struct MeshPart {
+    std::vector<irr::video::S3DVertex> vertices;
+    std::vector<irr::u16> indices;
+};
+
+using MeshParts = std::vector<MeshPart>;
+
+// Builds the recipe's parts. False with a one-line `error` for an unknown recipe, a bad
+// parameter or more than 65,536 vertices in a part.
+bool buildRecipe(const std::string& recipe, const Params& params, MeshParts& parts, std::string& error);
+
+// A grid surface over u, v in [0, 1]: `position` gives the point, `outward` which way is out.
+// cols x rows cells; `keep(i, j)` may leave cells out (lattices); uv repeat uScale x vScale.
+struct Surface {
+    int cols = 16;
+    int rows = 16;
+    float uScale = 1;
+    float vScale = 1;
+    bool inside = false; // show the other side as front (rooms, domes)
+    std::function<irr::core::vector3df(float u, float v)> position;
+    std::function<bool(int i, int j)> keep;
+};
+
+void addSurface(MeshPart& part, const Surface& surface);
+
+// Smooth vertex colours for the part: `colour(position)`.
+void paintPart(MeshPart& part, const std::function<irr::video::SColor(const irr::core::vector3df&)>& colour);
