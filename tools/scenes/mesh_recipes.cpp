@@ -71,13 +71,6 @@ void paintPart(MeshPart& part, const std::function<video::SColor(const vector3df
 
 namespace {
 
-struct Reader {
-    const Params& params;
-    bool ok = true;
-    float f(const char* key, float fallback) { return paramFloat(params, key, fallback, ok); }
-    int i(const char* key, int fallback) { return paramInt(params, key, fallback, ok); }
-};
-
 // A lattice: only every `every`-th row and column of cells is kept, as struts around windows.
 std::function<bool(int, int)> lattice(int every)
 {
@@ -86,7 +79,7 @@ std::function<bool(int, int)> lattice(int every)
     return [every](int i, int j) { return i % every == 0 || j % every == 0; };
 }
 
-bool sphere(Reader& r, MeshParts& parts)
+bool sphere(RecipeArgs& r, MeshParts& parts)
 {
     const float radius = r.f("radius", 1);
     const float lat0 = r.f("from", -90) * PI / 180, lat1 = r.f("to", 90) * PI / 180;
@@ -105,7 +98,7 @@ bool sphere(Reader& r, MeshParts& parts)
     return true;
 }
 
-bool torus(Reader& r, MeshParts& parts)
+bool torus(RecipeArgs& r, MeshParts& parts)
 {
     const float major = r.f("major", 1), minor = r.f("minor", 0.25f);
     Surface s;
@@ -124,7 +117,7 @@ bool torus(Reader& r, MeshParts& parts)
 }
 
 // A surface of revolution around Y through the profile points r0,y0,r1,y1,...
-bool lathe(Reader& r, MeshParts& parts)
+bool lathe(RecipeArgs& r, MeshParts& parts)
 {
     std::vector<float> profile;
     const std::string text = paramString(r.params, "profile");
@@ -155,7 +148,7 @@ bool lathe(Reader& r, MeshParts& parts)
 }
 
 // A flat grid in XZ, facing up; with `bumps`, rolling value-free sine hills.
-bool plane(Reader& r, MeshParts& parts)
+bool plane(RecipeArgs& r, MeshParts& parts)
 {
     float size[2] = {10, 10};
     paramFloats(r.params, "size", size, 2, r.ok);
@@ -173,7 +166,7 @@ bool plane(Reader& r, MeshParts& parts)
 }
 
 // An axis-aligned box; each face is a surface of its own so edges stay sharp.
-bool box(Reader& r, MeshParts& parts)
+bool box(RecipeArgs& r, MeshParts& parts)
 {
     float size[3] = {1, 1, 1};
     paramFloats(r.params, "size", size, 3, r.ok);
@@ -218,7 +211,7 @@ bool buildRecipe(const std::string& recipe, const Params& params, MeshParts& par
         error = "no mesh recipe '" + recipe + "'";
         return false;
     }
-    Reader reader{params};
+    RecipeArgs reader{params};
     if (!it->second(reader, parts) || !reader.ok) {
         error = "bad parameters for " + recipe;
         return false;

@@ -19,6 +19,18 @@ struct MeshPart {
 
 using MeshParts = std::vector<MeshPart>;
 
+// A recipe's view of its parameters: a malformed value clears `ok` (the build then stops).
+struct RecipeArgs {
+    const Params& params;
+    bool ok = true;
+    float f(const char* key, float fallback) { return paramFloat(params, key, fallback, ok); }
+    int i(const char* key, int fallback) { return paramInt(params, key, fallback, ok); }
+    std::string s(const char* key, const std::string& fallback = "") { return paramString(params, key, fallback); }
+};
+
+// A recipe adds its parts (one per material) and returns false when it cannot.
+using MeshRecipe = bool (*)(RecipeArgs& args, MeshParts& parts);
+
 // Builds the recipe's parts. False with a one-line `error` for an unknown recipe, a bad
 // parameter or more than 65,536 vertices in a part.
 bool buildRecipe(const std::string& recipe, const Params& params, MeshParts& parts, std::string& error);
