@@ -192,12 +192,15 @@ bool box(RecipeArgs& r, MeshParts& parts)
     return true;
 }
 
-using RecipeFn = bool (*)(Reader&, MeshParts&);
-
-const std::map<std::string, RecipeFn>& recipes()
+// Every recipe by name; a scene's own recipes live in its own file (scene_meshes_NAME.cpp).
+const std::map<std::string, MeshRecipe>& recipes()
 {
-    static const std::map<std::string, RecipeFn> table = {
-        {"sphere", sphere}, {"torus", torus}, {"lathe", lathe}, {"plane", plane}, {"box", box},
+    static const std::map<std::string, MeshRecipe> table = {
+        {"sphere", sphere},
+        {"torus", torus},
+        {"lathe", lathe},
+        {"plane", plane},
+        {"box", box},
     };
     return table;
 }
