@@ -15,6 +15,7 @@
 
 #include "core/demo.h"
 #include "core/fx.h"
+#include "fx/shader_constants.h"
 #include "core/report.h"
 #include "fx/effects.h"
 
@@ -60,18 +61,7 @@ LogoPtsShaderCallBack callBack;
 
 void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32)
 {
-    video::IVideoDriver* driver = services->getVideoDriver();
-    const core::matrix4 world = driver->getTransform(video::ETS_WORLD);
-    core::matrix4 invWorld = world;
-    invWorld.makeInverse(); // stays the world transform when there is no inverse
-    services->setVertexShaderConstant("mInvWorld", invWorld.pointer(), 16);
-
-    core::matrix4 worldViewProj = driver->getTransform(video::ETS_PROJECTION);
-    worldViewProj *= driver->getTransform(video::ETS_VIEW);
-    worldViewProj *= world;
-    services->setVertexShaderConstant("mWorldViewProj", worldViewProj.pointer(), 16);
-    services->setVertexShaderConstant("mTransWorld", world.getTransposed().pointer(), 16);
-
+    setTransformConstants(services);
     const f32 lens[3] = {lensPos.X, lensPos.Y, lensPos.Z};
     services->setVertexShaderConstant("mLensPos", lens, 3);
 }

@@ -5,6 +5,7 @@
 
 #include "core/demo.h"
 #include "fx/lcg_random.h"
+#include "fx/shader_constants.h"
 #include "fx/ramps.h"
 
 using namespace irr;
@@ -31,19 +32,7 @@ core::vector3df rotation(0, 0, 0);
 
 void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32)
 {
-    video::IVideoDriver* driver = services->getVideoDriver();
-    const core::matrix4& world = driver->getTransform(video::ETS_WORLD);
-
-    core::matrix4 invWorld = world;
-    invWorld.makeInverse();
-    services->setVertexShaderConstant("mInvWorld", invWorld.pointer(), 16);
-
-    core::matrix4 worldViewProj = driver->getTransform(video::ETS_PROJECTION);
-    worldViewProj *= driver->getTransform(video::ETS_VIEW);
-    worldViewProj *= world;
-    services->setVertexShaderConstant("mWorldViewProj", worldViewProj.pointer(), 16);
-
-    services->setVertexShaderConstant("mTransWorld", world.getTransposed().pointer(), 16);
+    setTransformConstants(services);
     services->setVertexShaderConstant("mTime", &time, 1);
     const f32 rgba[4] = {colour.r, colour.g, colour.b, colour.a};
     services->setVertexShaderConstant("mColor", rgba, 4);
