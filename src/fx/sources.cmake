@@ -3,6 +3,7 @@ target_sources(jubilee_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fx_logopts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ramps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_puffpts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shader_constants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_starttexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_endtexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_path.cpp
