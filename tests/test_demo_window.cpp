@@ -30,10 +30,12 @@ TEST(DemoWindow, ShowsTheClearColourAndEndsOnEscapeWithExitCodeZero)
     const std::string folder = makeDemoFolder(true);
     DemoProcess demo(folder, {"w"}, {"SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(demo.waitForWindow());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-
-    const irr::video::SColor centre = screenPixel(folder + "/screen.png", 640, 360);
-    EXPECT_EQ(centre.color & 0xffffff, 0x223355u) << std::hex << centre.color;
+    // Past the first hand-over's flare: most of the window is the frame's clear colour.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5000));
+    ASSERT_TRUE(grabScreen(folder + "/screen.png"));
+    const Frame screen(folder + "/screen.png");
+    ASSERT_TRUE(screen.loaded());
+    EXPECT_LT(screen.pixelsDifferingFrom(irr::video::SColor(0xff223355), 2), 1280 * 720 / 2);
 
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(10000), 0);

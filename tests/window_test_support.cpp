@@ -75,20 +75,11 @@ std::string makeDemoFolder(bool withMusic)
     return folder;
 }
 
-irr::video::SColor screenPixel(const std::string& png, int x, int y)
+bool grabScreen(const std::string& png)
 {
     const std::string grab = "ffmpeg -loglevel error -y -f x11grab -video_size 1280x720 -i \"$DISPLAY\" "
                              "-frames:v 1 " + png;
-    EXPECT_EQ(std::system(grab.c_str()), 0);
-    irr::IrrlichtDevice* null = irr::createDevice(irr::video::EDT_NULL);
-    irr::video::IImage* image = null->getVideoDriver()->createImageFromFile(png.c_str());
-    irr::video::SColor pixel(0);
-    if (image) {
-        pixel = image->getPixel(x, y);
-        image->drop();
-    }
-    null->drop();
-    return pixel;
+    return std::system(grab.c_str()) == 0;
 }
 
 DemoProcess::DemoProcess(const std::string& folder, const std::vector<std::string>& args,

@@ -13,8 +13,8 @@
 // generated tone stands in as data/music.ogg, otherwise there is none.
 std::string makeDemoFolder(bool withMusic);
 
-// One pixel of a screenshot of the whole X screen, saved to `png` first.
-irr::video::SColor screenPixel(const std::string& png, int x, int y);
+// Saves a screenshot of the whole X screen to `png`; true when it was written.
+bool grabScreen(const std::string& png);
 
 class DemoProcess {
 public:
