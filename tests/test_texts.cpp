@@ -11,6 +11,7 @@
 
 #include "core/demo.h"
 #include "core/fx.h"
+#include "core/text_objects.h"
 #include "fx/effects.h"
 #include "fx/text_fx.h"
 #include "test_support.h"
@@ -358,16 +359,20 @@ class TextEffectsOnNullDevice : public NullDeviceTest {};
 
 TEST_F(TextEffectsOnNullDevice, InitMakesAnEmptySceneDeinitReleasesIt)
 {
-    const irr::u32 before = device->getSceneManager()->getReferenceCount();
+    // A scene manager holds the video driver while it lives.
+    irr::video::IVideoDriver* driver = device->getVideoDriver();
+    createTextObjects();
+    const irr::s32 before = driver->getReferenceCount();
     for (Fx* fx : {&startTextsFx, &endTextsFx}) {
         ASSERT_TRUE(fx->init());
         EXPECT_TRUE(fx->initialized);
+        EXPECT_EQ(driver->getReferenceCount(), before + 1);
+        fx->render(-1.0, -1); // the prewarm: nothing due, nothing to fail on
         fx->deinit();
         EXPECT_FALSE(fx->initialized);
+        EXPECT_EQ(driver->getReferenceCount(), before);
     }
-    // A scene manager made by createNewSceneManager holds no reference to its parent, but
-    // whatever it grabbed is given back once it goes.
-    EXPECT_EQ(device->getSceneManager()->getReferenceCount(), before);
+    deleteTextObjects();
     EXPECT_TRUE(reports.reports().empty());
 }
 
