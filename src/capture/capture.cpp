@@ -150,7 +150,8 @@ namespace {
 // ffmpeg, reading raw RGB frames on its standard input, muxing in the music when it exists.
 class VideoPipe {
 public:
-    bool open(const std::string& file, int fps)
+    // `seconds` bounds the music to the video's length (negative: the whole track).
+    bool open(const std::string& file, int fps, double seconds)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -162,6 +163,8 @@ public:
             "-i", "pipe:0"};
         struct stat st;
         const bool music = stat("data/music.ogg", &st) == 0;
+        if (music && seconds >= 0)
+            args.insert(args.end(), {"-t", std::to_string(seconds)});
         if (music)
             args.insert(args.end(), {"-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
         args.insert(args.end(), {"-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
@@ -318,7 +321,8 @@ int runCapture(const CaptureOptions& options)
 
     VideoPipe video;
     const bool wantVideo = !options.videoFile.empty();
-    if (wantVideo && !video.open(options.videoFile, options.fps)) {
+    const double videoSeconds = options.untilMs < 0 ? -1.0 : options.untilMs / 1000.0 + 1.0 / options.fps;
+    if (wantVideo && !video.open(options.videoFile, options.fps, videoSeconds)) {
         std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
         stopDemo();
         return 1;
