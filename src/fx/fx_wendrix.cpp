@@ -1,0 +1,124 @@
+// Wendrix: a fighter ("enemy") runs the trench ("kouru") along the marker path, turned along its
+// last 0.4 s of travel and casting a stencil shadow, chased by the camera one second behind.
+// Init turns the three height maps into normal maps in the texture cache (for good) and rebuilds
+// both meshes with tangents; the fighter is replaced by an animated-mesh node with a z-fail
+// shadow volume that carries the light "valo2" along. The device must have a stencil buffer.
+#include <cmath>
+
+#include "core/demo.h"
+#include "fx/effects.h"
+#include "fx/scene_fx.h"
+
+using namespace irr;
+
+namespace {
+
+scene::ISceneManager* sceneManager = nullptr;
+scene::ISceneNode* enemy = nullptr; // after init: the animated-mesh node that replaced the scene's
+scene::ISceneNode* kouru = nullptr;
+scene::ISceneNode* valo2 = nullptr;
+ScenePath path;
+
+// The shadow volume reaches 10000 units from the fighter and is skipped whenever its far end
+// lies beyond the camera's far plane; the engine's default far plane (3000) would hide it always.
+constexpr f32 CAMERA_FAR = 20000.0f;
+
+scene::IMesh* tangentMesh(scene::ISceneNode* meshNode)
+{
+    scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(meshNode)->getMesh();
+    return sceneManager->getMeshManipulator()->createMeshWithTangents(mesh, false, false, false, true);
+}
+
+void parallaxMapTrench(video::IVideoDriver* driver)
+{
+    scene::IMesh* mesh = tangentMesh(kouru);
+    static_cast<scene::IMeshSceneNode*>(kouru)->setMesh(mesh);
+    mesh->drop(); // the node holds it
+    video::ITexture* hw = driver->getTexture("data/oldies/wendrix/kouru0w_height.png");
+    video::ITexture* hf = driver->getTexture("data/oldies/wendrix/kouru0f_height.png");
+    driver->makeNormalMapTexture(hw, 4.0f);
+    driver->makeNormalMapTexture(hf, 16.0f);
+    for (u32 i = 0; i < kouru->getMaterialCount(); ++i)
+        kouru->getMaterial(i).MaterialType = video::EMT_PARALLAX_MAP_SOLID;
+    kouru->getMaterial(0).TextureLayer[1].Texture = hw;
+    kouru->getMaterial(1).TextureLayer[1].Texture = hf;
+    kouru->getMaterial(0).MaterialTypeParam = 1.0f / hw->getSize().Width;
+    kouru->getMaterial(1).MaterialTypeParam = 1.0f / hf->getSize().Width;
+}
+
+void replaceEnemy()
+{
+    scene::IMesh* mesh = tangentMesh(enemy);
+    auto* animated = new scene::SAnimatedMesh(mesh);
+    scene::IAnimatedMeshSceneNode* node = sceneManager->addAnimatedMeshSceneNode(animated, nullptr, -1,
+        core::vector3df(0, 0, 0), core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
+    animated->drop(); // the node holds it
+    valo2->setParent(node);
+    mesh->drop(); // the animated mesh holds it
+    node->addShadowVolumeSceneNode(nullptr, -1, true, 10000.0f);
+    enemy->remove();
+    enemy = node;
+}
+
+void normalMapEnemy(video::IVideoDriver* driver)
+{
+    video::ITexture* he = driver->getTexture("data/oldies/wendrix/enemy_height.png");
+    driver->makeNormalMapTexture(he, 1.0f);
+    for (u32 i = 0; i < enemy->getMaterialCount(); ++i)
+        enemy->getMaterial(i).TextureLayer[1].Texture = he;
+    for (u32 i = 0; i < enemy->getMaterialCount(); ++i)
+        enemy->getMaterial(i).MaterialType = video::EMT_NORMAL_MAP_SOLID;
+    enemy->getMaterial(0).MaterialTypeParam = 1.0f / he->getSize().Width;
+}
+
+class WendrixFx : public Fx {
+public:
+    bool init() override
+    {
+        scene::ISceneNode* valo1 = nullptr;
+        if (!openScene(*this, sceneManager, "data/oldies/wendrix.irr",
+                {{"valo1", &valo1}, {"enemy", &enemy}, {"kouru", &kouru}, {"valo2", &valo2}}))
+            return false;
+        static_cast<scene::ILightSceneNode*>(valo2)->getLightData().CastShadows = false;
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(valo1->getPosition());
+        camera->setTarget(enemy->getPosition());
+        camera->setFarValue(CAMERA_FAR);
+        collectScenePath(sceneManager, path);
+        video::IVideoDriver* driver = sceneManager->getVideoDriver();
+        parallaxMapTrench(driver);
+        replaceEnemy();
+        normalMapEnemy(driver);
+        initialized = true;
+        return true;
+    }
+
+    void deinit() override
+    {
+        closeScene(sceneManager);
+        initialized = false;
+    }
+
+    void render(double seconds, int) override
+    {
+        const core::vector3df a = pathPosition(path, pathParameter(*this, seconds, 0.4f), 0.5f, PathEnd::Fold);
+        core::vector3df b = pathPosition(path, pathParameter(*this, seconds, 0.0f), 0.5f, PathEnd::Fold);
+        b.Y -= 2;
+        enemy->setPosition(b);
+        const f32 heading = std::atan2(b.X - a.X, b.Z - a.Z);
+        enemy->setRotation(core::vector3df(0, heading * 180 / 3.1415927f, 0));
+        core::vector3df q = pathPosition(path, pathParameter(*this, seconds, 1.0f), 0.5f, PathEnd::Fold);
+        q.Y += 2;
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(q);
+        camera->setTarget(b);
+        sceneManager->setShadowColor(video::SColor(0x88331155));
+        sceneManager->drawAll();
+    }
+};
+
+WendrixFx instance;
+
+} // namespace
+
+Fx& wendrixFx = instance;
