@@ -3,3 +3,9 @@
 jubilee_scene(ostrel
   TEXTURES ostrel_brass ostrel_enamel ostrel_nebula ostrel_glow
   GEOMETRY shell0 ring1 shell2 ring3 shell4 core)
+jubilee_scene(vop
+  TEXTURES vop_floor vop_lanes vop_wall vop_stone vop_column vop_hull vop_neon
+  GEOMETRY hall vault column neon body visor halo fin dome lanes gate)
+jubilee_scene(plimsotest
+  TEXTURES plimso_brain plimso_tiles plimso_wall plimso_metal plimso_glass plimso_spark
+  GEOMETRY brain floor room pedestal jar coil ring)

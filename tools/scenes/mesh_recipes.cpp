@@ -4,6 +4,9 @@
 #include <cmath>
 #include <map>
 
+#include "scene_meshes_plimso.h"
+#include "scene_meshes_vop.h"
+
 using namespace irr;
 using core::vector3df;
 
@@ -201,6 +204,9 @@ const std::map<std::string, MeshRecipe>& recipes()
         {"lathe", lathe},
         {"plane", plane},
         {"box", box},
+        {"vop_hall", vopHall},
+        {"vop_vault", vopVault},
+        {"plimso_brain", plimsoBrain},
     };
     return table;
 }

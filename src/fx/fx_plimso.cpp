@@ -1,0 +1,72 @@
+// Plimso: the brain "aivot" turns at 50 degrees a second while the camera sinks straight down
+// from the scene's first light to height 0 over the hold, always aimed at it. Init lights the
+// brain's material and recomputes its normals on the engine's cached mesh.
+#include "core/demo.h"
+#include "fx/effects.h"
+#include "fx/ramps.h"
+#include "fx/scene_fx.h"
+
+using namespace irr;
+
+namespace {
+
+scene::ISceneManager* sceneManager = nullptr;
+scene::ISceneNode* aivot = nullptr;
+
+// The first light the engine's search of the whole scene meets; looked up every time, never kept.
+scene::ISceneNode* firstLight()
+{
+    return sceneManager->getSceneNodeFromType(scene::ESNT_LIGHT, nullptr);
+}
+
+class PlimsoFx : public Fx {
+public:
+    bool init() override
+    {
+        if (!openScene(*this, sceneManager, "data/oldies/plimsotest.irr", {{"aivot", &aivot}}))
+            return false;
+        const scene::ISceneNode* light = firstLight();
+        if (!light || aivot->getType() != scene::ESNT_MESH) { // render reads both every frame
+            closeScene(sceneManager);
+            aivot = nullptr;
+            return false;
+        }
+        const core::vector3df l = light->getPosition();
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(core::vector3df(l.X, 0.5f * l.Y, l.Z));
+        camera->setTarget(aivot->getPosition());
+        aivot->getMaterial(0).Lighting = true;
+        scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(aivot)->getMesh();
+        sceneManager->getMeshManipulator()->recalculateNormals(mesh, true, true);
+        initialized = true;
+        return true;
+    }
+
+    void deinit() override
+    {
+        closeScene(sceneManager);
+        initialized = false;
+    }
+
+    void render(double seconds, int) override
+    {
+        aivot->setRotation(core::vector3df(0, static_cast<f32>(demoTimeMs) / 20, 0));
+        const core::vector3df l = firstLight()->getPosition();
+        const f32 t = static_cast<f32>(seconds);
+        const f32 m = linearStep(t, static_cast<f32>(holdStart), static_cast<f32>(holdEnd));
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(core::vector3df(l.X, (1 - m) * l.Y, l.Z));
+        camera->setTarget(aivot->getPosition());
+        const f32 e0 = static_cast<f32>(holdEnd);
+        const f32 e1 = e0 + static_cast<f32>(showEnd - holdEnd);
+        const f32 k = 1 - linearStep(t, e0, e1);
+        aivot->setScale(core::vector3df(k, k, k));
+        sceneManager->drawAll();
+    }
+};
+
+PlimsoFx instance;
+
+} // namespace
+
+Fx& plimsoFx = instance;
