@@ -25,7 +25,7 @@ TEST(VopPlimsoRendered, MidFramesAreLitSceneWithTheirSubjectInTheMiddle)
 {
     const std::string folder = makeDemoFolder(false);
     std::string errors;
-    ASSERT_TRUE(captureStills(folder, "93,106", &errors)) << errors;
+    ASSERT_TRUE(captureStills(folder, "93,106", &errors, 4)) << errors; // both depend on the time alone
     const Frame vop(folder + "/frames/093.000.png");
     const Frame plimso(folder + "/frames/106.000.png");
     ASSERT_TRUE(vop.loaded() && plimso.loaded());
