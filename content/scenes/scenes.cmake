@@ -9,3 +9,9 @@ jubilee_scene(vop
 jubilee_scene(plimsotest
   TEXTURES plimso_brain plimso_tiles plimso_wall plimso_metal plimso_glass plimso_spark
   GEOMETRY brain floor room pedestal jar coil ring)
+jubilee_scene(quorv
+  TEXTURES quorv_bricks quorv_cobbles quorv_night quorv_window quorv_ball quorv_bin quorv_glass quorv_glow quorv_wood
+  GEOMETRY ground wallhigh walllow wallend window pole arm shade bulb ball bottle bin lid crate bag)
+jubilee_scene(bramsk
+  TEXTURES bramsk_board bramsk_felt bramsk_dice bramsk_skin bramsk_bubble bramsk_rods
+  GEOMETRY table board bubble ring die finger nail rod pawnR pawnY pawnG pawnB)

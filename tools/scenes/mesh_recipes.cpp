@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 
+#include "scene_meshes_bramsk.h"
+#include "scene_meshes_quorv.h"
 #include "scene_meshes_plimso.h"
 #include "scene_meshes_vop.h"
 
@@ -204,6 +206,9 @@ const std::map<std::string, MeshRecipe>& recipes()
         {"lathe", lathe},
         {"plane", plane},
         {"box", box},
+        {"dice", dice},
+        {"tinted", tinted},
+        {"wall", wall},
         {"vop_hall", vopHall},
         {"vop_vault", vopVault},
         {"plimso_brain", plimsoBrain},

@@ -3,6 +3,8 @@
 
 #include "ostrel_textures.h"
 #include "puff_textures.h"
+#include "quorv_textures.h"
+#include "bramsk_textures.h"
 #include "vop_textures.h"
 #include "plimso_textures.h"
 
@@ -13,6 +15,21 @@ const Recipe recipes[] = {
     {"ostrel_enamel", makeOstrelEnamel, false},
     {"ostrel_nebula", makeOstrelNebula, false},
     {"ostrel_glow", makeOstrelGlow, false},
+    {"quorv_bricks", makeQuorvBricks, false},
+    {"quorv_cobbles", makeQuorvCobbles, false},
+    {"quorv_night", makeQuorvNight, false},
+    {"quorv_window", makeQuorvWindow, false},
+    {"quorv_ball", makeQuorvBall, false},
+    {"quorv_bin", makeQuorvBin, false},
+    {"quorv_glass", makeQuorvGlass, false},
+    {"quorv_glow", makeQuorvGlow, false},
+    {"quorv_wood", makeQuorvWood, false},
+    {"bramsk_board", makeBramskBoard, false},
+    {"bramsk_felt", makeBramskFelt, false},
+    {"bramsk_dice", makeBramskDice, false},
+    {"bramsk_skin", makeBramskSkin, false},
+    {"bramsk_bubble", makeBramskBubble, false},
+    {"bramsk_rods", makeBramskRods, false},
     {"vop_floor", makeVopFloor, false},
     {"vop_lanes", makeVopLanes, false},
     {"vop_wall", makeVopWall, false},

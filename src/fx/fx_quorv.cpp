@@ -1,0 +1,70 @@
+// Quorv: a night-time back alley. The camera walks the scene's marker path looking one second
+// ahead along it, the ball "pallo" turns from the clock, the bottle "pullo" lies at a fixed tilt
+// and late in the walk the lid of the rubbish bin, "roskiskansi", swings open.
+#include "core/demo.h"
+#include "fx/effects.h"
+#include "fx/scene_fx.h"
+
+using namespace irr;
+
+namespace {
+
+scene::ISceneManager* sceneManager = nullptr;
+scene::ISceneNode* pallo = nullptr;
+scene::ISceneNode* pullo = nullptr;
+scene::ISceneNode* roskiskansi = nullptr;
+ScenePath path;
+
+class QuorvFx : public Fx {
+public:
+    bool init() override
+    {
+        scene::ISceneNode* l1 = nullptr;
+        if (!openScene(*this, sceneManager, "data/oldies/quorv.irr",
+                {{"l1", &l1}, {"pallo", &pallo}, {"pullo", &pullo}, {"roskiskansi", &roskiskansi}}))
+            return false;
+        pullo->setRotation(core::vector3df(-60, 10, 0));
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(core::vector3df(2, 2, 2));
+        camera->setNearValue(0.1f);
+        camera->setTarget(l1->getPosition());
+        path.clear(); // a second init (tests) must not append the markers again
+        collectScenePath(sceneManager, path);
+        initialized = true;
+        return true;
+    }
+
+    void deinit() override
+    {
+        closeScene(sceneManager);
+        initialized = false;
+    }
+
+    void render(double seconds, int) override
+    {
+        const f32 m = static_cast<f32>(demoTimeMs);
+        pallo->setRotation(core::vector3df(m / 40, m / 20, m / 30));
+
+        // The target runs one second ahead of the camera; both stop short of the path's end.
+        f32 a = pathParameter(*this, seconds, 0.0f);
+        if (a > 0.81f)
+            a = 0.81f;
+        f32 b = pathParameter(*this, seconds, 1.0f);
+        if (b > 0.80f)
+            b = 0.80f;
+        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        camera->setPosition(pathPosition(path, b, 0.5f, PathEnd::Clamp));
+        camera->setTarget(pathPosition(path, a, 0.5f, PathEnd::Clamp));
+
+        const f32 lidTime = effectTime(*this, seconds);
+        if (lidTime > 15 && lidTime < 30)
+            roskiskansi->setRotation(core::vector3df((lidTime - 15) * 10, 0, 0));
+        sceneManager->drawAll();
+    }
+};
+
+QuorvFx instance;
+
+} // namespace
+
+Fx& quorvFx = instance;
