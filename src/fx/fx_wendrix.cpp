@@ -84,6 +84,7 @@ public:
         camera->setPosition(valo1->getPosition());
         camera->setTarget(enemy->getPosition());
         camera->setFarValue(CAMERA_FAR);
+        path.clear(); // a second init (tests) must not append the markers again
         collectScenePath(sceneManager, path);
         video::IVideoDriver* driver = sceneManager->getVideoDriver();
         parallaxMapTrench(driver);
