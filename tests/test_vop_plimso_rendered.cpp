@@ -34,10 +34,12 @@ TEST(VopPlimsoRendered, MidFramesAreLitSceneWithTheirSubjectInTheMiddle)
         EXPECT_GT(frame->pixelsDifferingFrom(CLEAR, 10), pixels * 9 / 10);
         EXPECT_GT(frame->addedBrightness(irr::video::SColor(0xff000000)), 120.0) << "lit, not dark";
     }
-    // The camera aims at the drone's orange hull and at the pink brain.
+    // The camera aims at the drone, lit and glowing brighter than the hall around it, and at
+    // the pink brain.
     double rgb[3];
     centreMean(vop, 30, rgb);
-    EXPECT_GT(rgb[0], rgb[2] + 30) << "drone hull at the centre of the Vop frame";
+    EXPECT_GT(rgb[0] + rgb[1] + rgb[2], vop.addedBrightness(irr::video::SColor(0xff000000)) + 150)
+        << "drone at the centre of the Vop frame";
     centreMean(plimso, 40, rgb);
     EXPECT_GT(rgb[0], 110.0) << "brain at the centre of the Plimso frame";
     EXPECT_GT(rgb[0], rgb[1]);
