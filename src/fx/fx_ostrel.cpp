@@ -27,6 +27,7 @@ public:
         scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
         camera->setPosition(core::vector3df(2, 2, 2));
         camera->setTarget(kuori0->getPosition());
+        path.clear(); // a second init reads the markers afresh instead of appending them again
         collectScenePath(sceneManager, path);
         initialized = true;
         return true;

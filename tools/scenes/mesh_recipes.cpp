@@ -4,10 +4,12 @@
 #include <cmath>
 #include <map>
 
-#include "scene_meshes_bramsk.h"
-#include "scene_meshes_quorv.h"
 #include "scene_meshes_plimso.h"
 #include "scene_meshes_vop.h"
+#include "scene_meshes_bramsk.h"
+#include "scene_meshes_quorv.h"
+#include "scene_meshes_wendrix.h"
+#include "scene_meshes_zarnel.h"
 
 using namespace irr;
 using core::vector3df;
@@ -139,7 +141,9 @@ bool lathe(RecipeArgs& r, MeshParts& parts)
     s.rows = (points - 1) * r.i("steps", 1);
     s.uScale = r.f("uscale", 1);
     s.vScale = r.f("vscale", 1);
-    s.inside = r.i("inside", 0) != 0;
+    // The surface's own orientation faces the axis when the profile rises: turn it outwards.
+    const bool rises = profile[2 * points - 1] > profile[1];
+    s.inside = (r.i("inside", 0) != 0) != rises;
     s.position = [=](float u, float v) {
         const float at = v * (points - 1);
         const int k = std::min(static_cast<int>(at), points - 2);
@@ -206,12 +210,17 @@ const std::map<std::string, MeshRecipe>& recipes()
         {"lathe", lathe},
         {"plane", plane},
         {"box", box},
-        {"dice", dice},
-        {"tinted", tinted},
-        {"wall", wall},
+        {"wendrix_trench", wendrixTrench},
+        {"wendrix_fighter", wendrixFighter},
+        {"zarnel_satellite", zarnelSatellite},
+        {"zarnel_flower", zarnelFlower},
+        {"zarnel_ring", zarnelRing},
         {"vop_hall", vopHall},
         {"vop_vault", vopVault},
         {"plimso_brain", plimsoBrain},
+        {"dice", dice},
+        {"tinted", tinted},
+        {"wall", wall},
     };
     return table;
 }
