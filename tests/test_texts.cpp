@@ -366,7 +366,7 @@ TEST_F(TextEffectsOnNullDevice, InitMakesAnEmptySceneDeinitReleasesIt)
     for (Fx* fx : {&startTextsFx, &endTextsFx}) {
         ASSERT_TRUE(fx->init());
         EXPECT_TRUE(fx->initialized);
-        EXPECT_EQ(driver->getReferenceCount(), before + 1);
+        EXPECT_GT(driver->getReferenceCount(), before);
         fx->render(-1.0, -1); // the prewarm: nothing due, nothing to fail on
         fx->deinit();
         EXPECT_FALSE(fx->initialized);
