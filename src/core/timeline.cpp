@@ -25,8 +25,8 @@ TimelineEntry timeline[TIMELINE_ROWS] = {
     {"fx_bramsk", &bramskFx, 67.947, 84.958, 67.947, 84.958},
     {"fx_vop", &vopFx, 84.958, 101.955, 84.958, 101.955},
     {"fx_plimso", &plimsoFx, 101.955, 110.44, 101.955, 110.44},
-    {"fx_wendrix", nullptr, 110.44, 135.922, 110.44, 135.922},
-    {"fx_zarnel", nullptr, 135.922, 152.933, 135.922, 152.933},
+    {"fx_wendrix", &wendrixFx, 110.44, 135.922, 110.44, 135.922},
+    {"fx_zarnel", &zarnelFx, 135.922, 152.933, 135.922, 152.933},
     {"fx_endtexts", &endTextsFx, 152.933, 195.0, 152.933, 195.0},
     {"fx_puffpts", &puffPtsFx, 0.0, 1000000.0, 0.0, 1000000.0},
 };

@@ -9,6 +9,8 @@ target_sources(jubilee_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/scene_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_fx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_ostrel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_wendrix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fx_zarnel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_quorv.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_bramsk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_vop.cpp

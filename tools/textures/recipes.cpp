@@ -3,10 +3,12 @@
 
 #include "ostrel_textures.h"
 #include "puff_textures.h"
-#include "quorv_textures.h"
-#include "bramsk_textures.h"
+#include "wendrix_textures.h"
+#include "zarnel_textures.h"
 #include "vop_textures.h"
 #include "plimso_textures.h"
+#include "quorv_textures.h"
+#include "bramsk_textures.h"
 
 namespace {
 const Recipe recipes[] = {
@@ -15,6 +17,32 @@ const Recipe recipes[] = {
     {"ostrel_enamel", makeOstrelEnamel, false},
     {"ostrel_nebula", makeOstrelNebula, false},
     {"ostrel_glow", makeOstrelGlow, false},
+    {"kouru0w_height", makeKouruWallHeight, true},
+    {"kouru0f_height", makeKouruFloorHeight, true},
+    {"enemy_height", makeEnemyHeight, true},
+    {"wendrix_wall", makeWendrixWall, false},
+    {"wendrix_floor", makeWendrixFloor, false},
+    {"wendrix_hull", makeWendrixHull, false},
+    {"wendrix_sky", makeWendrixSky, false},
+    {"zarnel_space", makeZarnelSpace, false},
+    {"zarnel_planet", makeZarnelPlanet, false},
+    {"zarnel_ring", makeZarnelRing, false},
+    {"zarnel_foil", makeZarnelFoil, false},
+    {"zarnel_solar", makeZarnelSolar, false},
+    {"zarnel_petal", makeZarnelPetal, false},
+    {"vop_floor", makeVopFloor, false},
+    {"vop_lanes", makeVopLanes, false},
+    {"vop_wall", makeVopWall, false},
+    {"vop_stone", makeVopStone, false},
+    {"vop_column", makeVopColumn, false},
+    {"vop_hull", makeVopHull, false},
+    {"vop_neon", makeVopNeon, false},
+    {"plimso_brain", makePlimsoBrain, false},
+    {"plimso_tiles", makePlimsoTiles, false},
+    {"plimso_wall", makePlimsoWall, false},
+    {"plimso_metal", makePlimsoMetal, false},
+    {"plimso_glass", makePlimsoGlass, false},
+    {"plimso_spark", makePlimsoSpark, false},
     {"quorv_bricks", makeQuorvBricks, false},
     {"quorv_cobbles", makeQuorvCobbles, false},
     {"quorv_night", makeQuorvNight, false},
@@ -30,19 +58,6 @@ const Recipe recipes[] = {
     {"bramsk_skin", makeBramskSkin, false},
     {"bramsk_bubble", makeBramskBubble, false},
     {"bramsk_rods", makeBramskRods, false},
-    {"vop_floor", makeVopFloor, false},
-    {"vop_lanes", makeVopLanes, false},
-    {"vop_wall", makeVopWall, false},
-    {"vop_stone", makeVopStone, false},
-    {"vop_column", makeVopColumn, false},
-    {"vop_hull", makeVopHull, false},
-    {"vop_neon", makeVopNeon, false},
-    {"plimso_brain", makePlimsoBrain, false},
-    {"plimso_tiles", makePlimsoTiles, false},
-    {"plimso_wall", makePlimsoWall, false},
-    {"plimso_metal", makePlimsoMetal, false},
-    {"plimso_glass", makePlimsoGlass, false},
-    {"plimso_spark", makePlimsoSpark, false},
 };
 }
 
