@@ -92,7 +92,9 @@ TEST_F(VopTest, CameraFollowsOneSecondBehindAndAimsTwoAboveGore)
     const vector3df offset(6, 2.5f, 0);
     renderAt(0);
     EXPECT_EQ(gore->getPosition(), path[0].position);
-    EXPECT_TRUE(camera()->getPosition().equals(path[0].position + offset, 0.5f));
+    // One second before the hold start the path reads a little behind marker 0.
+    const f32 behind = static_cast<f32>(-1.0 / (fx.holdEnd - fx.holdStart));
+    EXPECT_TRUE(camera()->getPosition().equals(pathPosition(path, behind, 0.5f, PathEnd::Fold) + offset, 1e-3f));
 
     for (double t : {2.5, 7.25, 12.0, 16.9}) {
         SCOPED_TRACE(t);

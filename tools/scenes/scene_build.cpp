@@ -50,6 +50,17 @@ scene::SMesh* toMesh(const MeshParts& parts)
     return mesh;
 }
 
+bool writeMeshFile(scene::ISceneManager* smgr, const std::string& path, scene::IMesh* mesh)
+{
+    scene::IMeshWriter* writer = smgr->createMeshWriter(scene::EMWT_IRR_MESH);
+    io::IWriteFile* file = smgr->getFileSystem()->createAndWriteFile(path.c_str());
+    const bool written = file && writer->writeMesh(file, mesh);
+    if (file)
+        file->drop();
+    writer->drop();
+    return written && tidyEngineXml(path);
+}
+
 // Builds, writes and reloads one geometry; the reloaded mesh is what nodes use, so its cache
 // name is the path the demo will load.
 bool writeGeometry(Context& c, const MeshDesc& desc)
@@ -62,19 +73,41 @@ bool writeGeometry(Context& c, const MeshDesc& desc)
     }
     const std::string path = "data/oldies/" + c.scene.name + "/" + desc.id + ".irrmesh";
     scene::SMesh* mesh = toMesh(parts);
-    scene::IMeshWriter* writer = c.smgr->createMeshWriter(scene::EMWT_IRR_MESH);
-    io::IWriteFile* file = c.smgr->getFileSystem()->createAndWriteFile(path.c_str());
-    const bool written = file && writer->writeMesh(file, mesh);
-    if (file)
-        file->drop();
-    writer->drop();
+    const bool written = writeMeshFile(c.smgr, path, mesh);
     mesh->drop();
-    scene::IAnimatedMesh* loaded = written && tidyEngineXml(path) ? c.smgr->getMesh(path.c_str()) : nullptr;
+    scene::IAnimatedMesh* loaded = written ? c.smgr->getMesh(path.c_str()) : nullptr;
     if (!loaded) {
         c.error = "[" + path + "] cannot write or reload the mesh";
         return c.ok = false;
     }
     c.meshes[desc.id] = loaded;
+    return true;
+}
+
+// Writes each geometry again with the materials of the (last) mesh node that shows it, so an
+// effect that builds a new node from the mesh itself gets the same textures and settings.
+bool writeNodeMaterials(Context& c, scene::ISceneNode* node)
+{
+    if (node->getType() == scene::ESNT_MESH) {
+        scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(node)->getMesh();
+        for (u32 i = 0; i < mesh->getMeshBufferCount() && i < node->getMaterialCount(); ++i)
+            mesh->getMeshBuffer(i)->getMaterial() = node->getMaterial(i);
+    }
+    for (scene::ISceneNode* child : node->getChildren())
+        if (!writeNodeMaterials(c, child))
+            return false;
+    return true;
+}
+
+bool rewriteGeometries(Context& c)
+{
+    for (const auto& [id, mesh] : c.meshes) {
+        const std::string path = "data/oldies/" + c.scene.name + "/" + id + ".irrmesh";
+        if (!writeMeshFile(c.smgr, path, mesh)) {
+            c.error = "[" + path + "] cannot write the mesh";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -231,7 +264,8 @@ bool buildScene(scene::ISceneManager* smgr, const SceneDesc& scene, std::string&
         }
     }
     smgr->setAmbientLight(video::SColorf(scene.ambient[0], scene.ambient[1], scene.ambient[2]));
-    if (!addTree(c, smgr->getRootSceneNode(), scene.nodes)) {
+    if (!addTree(c, smgr->getRootSceneNode(), scene.nodes) || !writeNodeMaterials(c, smgr->getRootSceneNode())
+        || !rewriteGeometries(c)) {
         error = c.error.empty() ? "bad scene" : c.error;
         return false;
     }

@@ -1,6 +1,8 @@
 // Wide XML to UTF-8.
 #include "xml_utf8.h"
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -27,12 +29,25 @@ void appendUtf8(std::string& out, uint32_t c)
     }
 }
 
-} // namespace
-
 bool isEmptyTextureLine(const std::string& line)
 {
     return line.find("<texture name=\"Texture") != std::string::npos && line.find("value=\"0\"") != std::string::npos;
 }
+
+// The mesh writer names textures by absolute path; the demo asks for them from its own folder.
+std::string withoutWorkingFolder(const std::string& line)
+{
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd))
+        return line;
+    const std::string prefix = std::string(cwd) + "/";
+    std::string out = line;
+    for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at))
+        out.erase(at, prefix.size());
+    return out;
+}
+
+} // namespace
 
 bool tidyEngineXml(const std::string& path)
 {
@@ -68,7 +83,7 @@ bool tidyEngineXml(const std::string& path)
         end = end == std::string::npos ? text.size() : end + 1;
         const std::string line = text.substr(start, end - start);
         if (!isEmptyTextureLine(line))
-            out += line;
+            out += withoutWorkingFolder(line);
         start = end;
     }
     std::ofstream outFile(path, std::ios::binary | std::ios::trunc);

@@ -6,6 +6,7 @@
 
 // Rewrites an XML file the engine wrote: from UTF-32LE or UTF-16LE (with BOM) to UTF-8 without
 // BOM, and without the texture attributes of unused layers (written as the file name "0", which
-// the loader would then try to open; an absent attribute gives the same empty layer).
+// the loader would then try to open; an absent attribute gives the same empty layer), with
+// paths under the working folder made relative to it, as the demo asks for its files.
 // False when it cannot be read or written, or holds a bad code point.
 bool tidyEngineXml(const std::string& path);
