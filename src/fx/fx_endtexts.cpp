@@ -31,33 +31,7 @@ constexpr float WRAP_WIDTH = 1216.0f;
 
 scene::ISceneManager* sceneManager = nullptr; // empty apart from its camera
 
-class EndTextsFx : public Fx {
-public:
-    bool init() override
-    {
-        sceneManager = createEmptyScene();
-        if (!sceneManager)
-            return false;
-        initialized = true;
-        return true;
-    }
-
-    void deinit() override
-    {
-        if (sceneManager)
-            sceneManager->drop();
-        sceneManager = nullptr;
-        initialized = false;
-    }
-
-    void render(double time, int timeMs) override
-    {
-        sceneManager->drawAll();
-        quadRenderer->begin();
-        drawEndPage(font, time, timeMs, holdEnd);
-        quadRenderer->end();
-    }
-};
+class EndTextsFx : public TextPageFx<&sceneManager, drawEndPage> {};
 
 EndTextsFx instance;
 

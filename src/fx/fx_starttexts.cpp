@@ -22,33 +22,7 @@ const char* const FOOTNOTE = "* originally known as gOmbUs tuotanto";
 
 scene::ISceneManager* sceneManager = nullptr; // empty apart from its camera
 
-class StartTextsFx : public Fx {
-public:
-    bool init() override
-    {
-        sceneManager = createEmptyScene();
-        if (!sceneManager)
-            return false;
-        initialized = true;
-        return true;
-    }
-
-    void deinit() override
-    {
-        if (sceneManager)
-            sceneManager->drop();
-        sceneManager = nullptr;
-        initialized = false;
-    }
-
-    void render(double time, int timeMs) override
-    {
-        sceneManager->drawAll();
-        quadRenderer->begin();
-        drawStartPage(font, time, timeMs, holdEnd);
-        quadRenderer->end();
-    }
-};
+class StartTextsFx : public TextPageFx<&sceneManager, drawStartPage> {};
 
 StartTextsFx instance;
 

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "core/demo.h"
+#include "core/fx.h"
+#include "core/text_objects.h"
 #include "text/font.h"
 #include "text/quad_renderer.h"
 
@@ -81,3 +83,35 @@ inline irr::scene::ISceneManager* createEmptyScene()
 // the effect's. Called by the effects' render between the quad renderer's begin and end.
 void drawStartPage(Font* font, double time, int timeMs, double holdEnd);
 void drawEndPage(Font* font, double time, int timeMs, double holdEnd);
+
+// The effect both pages are: `Scene` is the page file's own scene-manager variable, `DrawPage`
+// its page. Init makes the empty scene, render draws it and then the page in one batch of the
+// global quad renderer with the global font.
+template <irr::scene::ISceneManager** Scene, void (*DrawPage)(Font*, double, int, double)>
+class TextPageFx : public Fx {
+public:
+    bool init() override
+    {
+        *Scene = createEmptyScene();
+        if (!*Scene)
+            return false;
+        initialized = true;
+        return true;
+    }
+
+    void deinit() override
+    {
+        if (*Scene)
+            (*Scene)->drop();
+        *Scene = nullptr;
+        initialized = false;
+    }
+
+    void render(double time, int timeMs) override
+    {
+        (*Scene)->drawAll();
+        quadRenderer->begin();
+        DrawPage(font, time, timeMs, holdEnd);
+        quadRenderer->end();
+    }
+};
