@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -150,8 +151,7 @@ namespace {
 // ffmpeg, reading raw RGB frames on its standard input, muxing in the music when it exists.
 class VideoPipe {
 public:
-    // `seconds` bounds the music to the video's length (negative: the whole track).
-    bool open(const std::string& file, int fps, double seconds)
+    bool open(const std::string& file, int fps)
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -163,10 +163,10 @@ public:
             "-i", "pipe:0"};
         struct stat st;
         const bool music = stat("data/music.ogg", &st) == 0;
-        if (music && seconds >= 0)
-            args.insert(args.end(), {"-t", std::to_string(seconds)});
+        // The music is padded with silence or cut to the video's length, however the run ends.
         if (music)
-            args.insert(args.end(), {"-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k"});
+            args.insert(args.end(), {"-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k",
+                "-af", "apad", "-shortest"});
         args.insert(args.end(), {"-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
             "-pix_fmt", "yuv420p", "--", file});
         std::vector<char*> argv;
@@ -232,6 +232,15 @@ bool saveStill(const std::vector<unsigned char>& rgb, const std::string& path)
     const bool ok = driver->writeImageToFile(image, path.c_str());
     image->drop();
     return ok;
+}
+
+// Set by SIGINT or SIGTERM: the capture stops after the frame in hand and closes its files, so
+// an interrupted video is still a playable file and ffmpeg does not outlive it.
+volatile sig_atomic_t interrupted = 0;
+
+void interrupt(int)
+{
+    interrupted = 1;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -313,6 +322,9 @@ int runCapture(const CaptureOptions& options)
     // A capture runs faster than real time and never plays sound; it never waits on a box.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setReportSink(reportToStderr);
+    std::signal(SIGINT, interrupt);
+    std::signal(SIGTERM, interrupt);
+    std::signal(SIGPIPE, SIG_IGN); // a dead ffmpeg shows as a failed write
     if (!options.stillsMs.empty())
         mkdir(options.outDir.c_str(), 0755);
 
@@ -321,8 +333,7 @@ int runCapture(const CaptureOptions& options)
 
     VideoPipe video;
     const bool wantVideo = !options.videoFile.empty();
-    const double videoSeconds = options.untilMs < 0 ? -1.0 : options.untilMs / 1000.0 + 1.0 / options.fps;
-    if (wantVideo && !video.open(options.videoFile, options.fps, videoSeconds)) {
+    if (wantVideo && !video.open(options.videoFile, options.fps)) {
         std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
         stopDemo();
         return 1;
@@ -335,7 +346,7 @@ int runCapture(const CaptureOptions& options)
     bool still = false, fixed = false;
     bool ok = true;
     int lastProgress = -1;
-    while (ok && schedule.next(timeMs, still, fixed) && loopGoesOn()) {
+    while (ok && !interrupted && schedule.next(timeMs, still, fixed) && loopGoesOn()) {
         double readbackMs = 0;
         const Clock::time_point start = Clock::now();
         drawFrame(timeMs, [&] {
