@@ -161,8 +161,11 @@ TEST_F(FontLoadTest, MalformedCountsFailCleanly)
         EXPECT_FALSE(load(replaced(tinyFontText(), "chars count=6", count))) << count;
     ASSERT_FALSE(load(replaced(tinyFontText(), "chars count=6", "chars count=9")));
     EXPECT_EQ(font->glyphCount, 6); // only the lines that were there
-    ASSERT_FALSE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=1000000000")));
+    ASSERT_FALSE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=6")));
     EXPECT_EQ(font->kerningCount, 4);
+    // A count the rest of the file cannot hold is refused before anything is allocated.
+    ASSERT_FALSE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=1000000000")));
+    EXPECT_EQ(font->kerningCount, 0);
     EXPECT_FALSE(load(replaced(tinyFontText(), "pages=1", "pages=65535")));
     EXPECT_TRUE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=-4")));
     EXPECT_EQ(font->kerningCount, 0);

@@ -154,6 +154,25 @@ bool BitmapFont::readPages(FILE* file)
     return true;
 }
 
+namespace {
+
+// True when `count` lines of at least MIN_TABLE_LINE bytes can still follow in the file: a
+// count the data cannot hold is refused before anything is allocated for it.
+constexpr long MIN_TABLE_LINE = 16;
+
+bool countFitsInRest(FILE* file, int count)
+{
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
+        return false;
+    const long end = std::ftell(file);
+    if (end < 0 || std::fseek(file, here, SEEK_SET) != 0)
+        return false;
+    return count <= (end - here) / MIN_TABLE_LINE;
+}
+
+} // namespace
+
 // Glyphs become visible (glyphCount) only once read, so a failed load never exposes
 // entries that hold no file data.
 bool BitmapFont::readGlyphs(FILE* file)
@@ -162,7 +181,7 @@ bool BitmapFont::readGlyphs(FILE* file)
     int count = 0;
     if (!readLine(file, line) || std::sscanf(line, CHARS_PATTERN, &count) != 1)
         return false;
-    if (count < 0 || count == INT_MAX)
+    if (count < 0 || count == INT_MAX || !countFitsInRest(file, count))
         return false;
     glyphs = new (std::nothrow) GlyphInfo[static_cast<size_t>(count) + 1];
     if (!glyphs)
@@ -204,6 +223,8 @@ bool BitmapFont::readKernings(FILE* file)
     int count = 0;
     if (!readLine(file, line) || std::sscanf(line, KERNINGS_PATTERN, &count) != 1 || count <= 0)
         return true; // no kerning
+    if (!countFitsInRest(file, count))
+        return false;
     kernings = new (std::nothrow) KerningPair[static_cast<size_t>(count)];
     if (!kernings)
         return false;
