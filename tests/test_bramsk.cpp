@@ -18,12 +18,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        const TimelineEntry& row = timeline[4];
-        ASSERT_STREQ(row.name, "fx_bramsk");
-        fx.showStart = row.showStart;
-        fx.showEnd = row.showEnd;
-        fx.holdStart = row.holdStart;
-        fx.holdEnd = row.holdEnd;
+        ASSERT_TRUE(takeRowTimes(fx, 4, "fx_bramsk"));
         ASSERT_TRUE(fx.init());
         smgr = sceneManagerOf(fx);
         ASSERT_NE(smgr, nullptr);

@@ -16,11 +16,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        const TimelineEntry& row = timeline[2];
-        fx.showStart = row.showStart;
-        fx.showEnd = row.showEnd;
-        fx.holdStart = row.holdStart;
-        fx.holdEnd = row.holdEnd;
+        ASSERT_TRUE(takeRowTimes(fx, 2, "fx_ostrel"));
         ASSERT_TRUE(fx.init());
         smgr = sceneManagerOf(fx);
         ASSERT_NE(smgr, nullptr);

@@ -20,12 +20,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        const TimelineEntry& row = timeline[6];
-        ASSERT_STREQ(row.name, "fx_plimso");
-        fx.showStart = row.showStart;
-        fx.showEnd = row.showEnd;
-        fx.holdStart = row.holdStart;
-        fx.holdEnd = row.holdEnd;
+        ASSERT_TRUE(takeRowTimes(fx, 6, "fx_plimso"));
         ASSERT_TRUE(fx.init());
         smgr = sceneManagerOf(fx);
         ASSERT_NE(smgr, nullptr);

@@ -17,12 +17,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        const TimelineEntry& row = timeline[3];
-        ASSERT_STREQ(row.name, "fx_quorv");
-        fx.showStart = row.showStart;
-        fx.showEnd = row.showEnd;
-        fx.holdStart = row.holdStart;
-        fx.holdEnd = row.holdEnd;
+        ASSERT_TRUE(takeRowTimes(fx, 3, "fx_quorv"));
         ASSERT_TRUE(fx.init());
         smgr = sceneManagerOf(fx);
         ASSERT_NE(smgr, nullptr);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/demo.h"
+#include "core/fx.h"
 #include "core/report.h"
 
 namespace {
@@ -66,6 +67,16 @@ void ArchiveTest::SetUp()
     NullDeviceTest::SetUp();
     ASSERT_TRUE(device->getFileSystem()->addFileArchive("data/oldies.zip", false, false, irr::io::EFAT_ZIP))
         << "run from the build folder";
+}
+
+bool takeRowTimes(Fx& fx, int row, const char* name)
+{
+    const TimelineEntry& entry = timeline[row];
+    fx.showStart = entry.showStart;
+    fx.showEnd = entry.showEnd;
+    fx.holdStart = entry.holdStart;
+    fx.holdEnd = entry.holdEnd;
+    return std::string(entry.name) == name;
 }
 
 std::string makeTempFolder()

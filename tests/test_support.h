@@ -35,6 +35,11 @@ protected:
     void SetUp() override;
 };
 
+class Fx;
+// Copies timeline row `row`'s four times into `fx`, as the init pass does; false when the
+// row is not named `name`.
+bool takeRowTimes(Fx& fx, int row, const char* name);
+
 // A fresh, empty folder under the system temporary folder.
 std::string makeTempFolder();
 std::string readFile(const std::string& path);

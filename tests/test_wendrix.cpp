@@ -41,12 +41,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        const TimelineEntry& row = timeline[7];
-        ASSERT_STREQ(row.name, "fx_wendrix");
-        fx.showStart = row.showStart;
-        fx.showEnd = row.showEnd;
-        fx.holdStart = row.holdStart;
-        fx.holdEnd = row.holdEnd;
+        ASSERT_TRUE(takeRowTimes(fx, 7, "fx_wendrix"));
     }
     void TearDown() override
     {

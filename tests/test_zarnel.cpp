@@ -16,12 +16,7 @@ protected:
     void SetUp() override
     {
         ArchiveTest::SetUp();
-        const TimelineEntry& row = timeline[8];
-        ASSERT_STREQ(row.name, "fx_zarnel");
-        fx.showStart = row.showStart;
-        fx.showEnd = row.showEnd;
-        fx.holdStart = row.holdStart;
-        fx.holdEnd = row.holdEnd;
+        ASSERT_TRUE(takeRowTimes(fx, 8, "fx_zarnel"));
         ASSERT_TRUE(fx.init());
         smgr = sceneManagerOf(fx);
         ASSERT_NE(smgr, nullptr);
