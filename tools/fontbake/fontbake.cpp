@@ -35,13 +35,13 @@ std::string sourceName;
 }
 
 // "32-126,228" -> 32 ... 126, 228 (Windows-1252 codes; only those equal to Unicode).
-std::vector<int> parseCodes(const std::string& spec)
+std::vector<int> parseCodes(const std::string& ranges)
 {
     std::vector<int> codes;
     size_t at = 0;
-    while (at < spec.size()) {
-        size_t end = spec.find(',', at);
-        std::string part = spec.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    while (at < ranges.size()) {
+        size_t end = ranges.find(',', at);
+        std::string part = ranges.substr(at, end == std::string::npos ? std::string::npos : end - at);
         int lo = 0, hi = 0;
         int n = std::sscanf(part.c_str(), "%d-%d", &lo, &hi);
         if (n == 1)
@@ -50,7 +50,7 @@ std::vector<int> parseCodes(const std::string& spec)
             fail("bad code range \"" + part + "\" (32..126 and 160..255 only)");
         for (int c = lo; c <= hi; ++c)
             codes.push_back(c);
-        at = end == std::string::npos ? spec.size() : end + 1;
+        at = end == std::string::npos ? ranges.size() : end + 1;
     }
     return codes;
 }
