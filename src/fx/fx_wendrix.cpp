@@ -71,6 +71,17 @@ void normalMapEnemy(video::IVideoDriver* driver)
     enemy->getMaterial(0).MaterialTypeParam = 1.0f / he->getSize().Width;
 }
 
+// The kinds and files the set-up below relies on: a light "valo2", mesh nodes "kouru" (walls and
+// floor) and "enemy", and the three height maps.
+bool sceneFits(video::IVideoDriver* driver)
+{
+    return valo2->getType() == scene::ESNT_LIGHT && kouru->getType() == scene::ESNT_MESH
+        && enemy->getType() == scene::ESNT_MESH && kouru->getMaterialCount() >= 2
+        && driver->getTexture("data/oldies/wendrix/kouru0w_height.png")
+        && driver->getTexture("data/oldies/wendrix/kouru0f_height.png")
+        && driver->getTexture("data/oldies/wendrix/enemy_height.png");
+}
+
 class WendrixFx : public Fx {
 public:
     bool init() override
@@ -79,6 +90,11 @@ public:
         if (!openScene(*this, sceneManager, "data/oldies/wendrix.irr",
                 {{"valo1", &valo1}, {"enemy", &enemy}, {"kouru", &kouru}, {"valo2", &valo2}}))
             return false;
+        video::IVideoDriver* driver = sceneManager->getVideoDriver();
+        if (!sceneFits(driver)) {
+            closeScene(sceneManager);
+            return false;
+        }
         static_cast<scene::ILightSceneNode*>(valo2)->getLightData().CastShadows = false;
         scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
         camera->setPosition(valo1->getPosition());
@@ -86,7 +102,6 @@ public:
         camera->setFarValue(CAMERA_FAR);
         path.clear(); // a second init (tests) must not append the markers again
         collectScenePath(sceneManager, path);
-        video::IVideoDriver* driver = sceneManager->getVideoDriver();
         parallaxMapTrench(driver);
         replaceEnemy();
         normalMapEnemy(driver);
