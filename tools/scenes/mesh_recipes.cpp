@@ -16,7 +16,7 @@ using core::vector3df;
 
 namespace {
 
-constexpr float PI = 3.14159265358979f;
+constexpr float PI = RECIPE_PI;
 
 vector3df surfaceNormal(const Surface& s, float u, float v)
 {
@@ -68,6 +68,13 @@ void addSurface(MeshPart& part, const Surface& s)
             addTriangle(part, a, d, c, out);
         }
     }
+}
+
+void faceOutward(Surface& s, float u, float v, const vector3df& outward)
+{
+    const float e = 1e-3f;
+    const vector3df n = (s.position(u + e, v) - s.position(u - e, v)).crossProduct(s.position(u, v + e) - s.position(u, v - e));
+    s.inside = n.dotProduct(outward) < 0;
 }
 
 void paintPart(MeshPart& part, const std::function<video::SColor(const vector3df&)>& colour)

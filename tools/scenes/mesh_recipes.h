@@ -49,5 +49,11 @@ struct Surface {
 
 void addSurface(MeshPart& part, const Surface& surface);
 
+// Sets `inside` so that the surface's front at (u, v) faces along `outward`: a recipe names
+// which way is out instead of working out the winding of its parametrisation.
+void faceOutward(Surface& surface, float u, float v, const irr::core::vector3df& outward);
+
+constexpr float RECIPE_PI = 3.14159265358979f;
+
 // Smooth vertex colours for the part: `colour(position)`.
 void paintPart(MeshPart& part, const std::function<irr::video::SColor(const irr::core::vector3df&)>& colour);

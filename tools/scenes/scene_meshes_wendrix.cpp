@@ -10,15 +10,8 @@ using core::vector3df;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+constexpr float PI = RECIPE_PI;
 
-// Turns the surface so that its front faces along `outward` at (u, v).
-void faceOutward(Surface& s, float u, float v, const vector3df& outward)
-{
-    const float e = 1e-3f;
-    const vector3df n = (s.position(u + e, v) - s.position(u - e, v)).crossProduct(s.position(u, v + e) - s.position(u, v - e));
-    s.inside = n.dotProduct(outward) < 0;
-}
 
 struct TrenchShape {
     float start, length, width, depth, flare, rim, bend, waves, tile;

@@ -9,14 +9,8 @@ using core::vector3df;
 
 namespace {
 
-constexpr float PI = 3.14159265f;
+constexpr float PI = RECIPE_PI;
 
-void faceOutward(Surface& s, float u, float v, const vector3df& outward)
-{
-    const float e = 1e-3f;
-    const vector3df n = (s.position(u + e, v) - s.position(u - e, v)).crossProduct(s.position(u, v + e) - s.position(u, v - e));
-    s.inside = n.dotProduct(outward) < 0;
-}
 
 // A closed body of revolution about Z through (radius, z) profile points.
 void addTurned(MeshPart& part, const std::vector<core::vector2df>& profile, int sides, float scale)
