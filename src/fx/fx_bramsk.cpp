@@ -33,16 +33,14 @@ public:
         camera->setPosition(core::vector3df(0, 0, 0));
         // The only camera value render never touches: it keeps the bubble's place in the file.
         camera->setTarget(kupla->getPosition() - core::vector3df(0, 20, 0));
-        path.clear(); // a second init (tests) must not append the markers again
-        collectScenePath(sceneManager, path);
+        readScenePath(sceneManager, path);
         initialized = true;
         return true;
     }
 
     void deinit() override
     {
-        closeScene(sceneManager);
-        initialized = false;
+        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override

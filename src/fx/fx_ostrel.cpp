@@ -27,16 +27,14 @@ public:
         scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
         camera->setPosition(core::vector3df(2, 2, 2));
         camera->setTarget(kuori0->getPosition());
-        path.clear(); // a second init reads the markers afresh instead of appending them again
-        collectScenePath(sceneManager, path);
+        readScenePath(sceneManager, path);
         initialized = true;
         return true;
     }
 
     void deinit() override
     {
-        closeScene(sceneManager);
-        initialized = false;
+        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override

@@ -27,7 +27,7 @@ public:
             return false;
         const scene::ISceneNode* light = firstLight();
         if (!light || aivot->getType() != scene::ESNT_MESH) { // render reads both every frame
-            closeScene(sceneManager);
+            closeScene(*this, sceneManager);
             aivot = nullptr;
             return false;
         }
@@ -44,8 +44,7 @@ public:
 
     void deinit() override
     {
-        closeScene(sceneManager);
-        initialized = false;
+        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override

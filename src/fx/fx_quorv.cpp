@@ -28,16 +28,14 @@ public:
         camera->setPosition(core::vector3df(2, 2, 2));
         camera->setNearValue(0.1f);
         camera->setTarget(l1->getPosition());
-        path.clear(); // a second init (tests) must not append the markers again
-        collectScenePath(sceneManager, path);
+        readScenePath(sceneManager, path);
         initialized = true;
         return true;
     }
 
     void deinit() override
     {
-        closeScene(sceneManager);
-        initialized = false;
+        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override

@@ -30,7 +30,7 @@ public:
         if (!openScene(*this, sceneManager, "data/oldies/vop.irr", {{"gore", &gore}, {"katto", &katto}}))
             return false;
         if (katto->getType() != scene::ESNT_MESH) { // recolouring needs its mesh
-            closeScene(sceneManager);
+            closeScene(*this, sceneManager);
             gore = katto = nullptr;
             return false;
         }
@@ -40,15 +40,14 @@ public:
         scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
         camera->setPosition(core::vector3df(20, 50, 20));
         camera->setTarget(gore->getPosition());
-        collectScenePath(sceneManager, path);
+        readScenePath(sceneManager, path);
         initialized = true;
         return true;
     }
 
     void deinit() override
     {
-        closeScene(sceneManager);
-        initialized = false;
+        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override

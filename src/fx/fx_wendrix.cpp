@@ -92,7 +92,7 @@ public:
             return false;
         video::IVideoDriver* driver = sceneManager->getVideoDriver();
         if (!sceneFits(driver)) {
-            closeScene(sceneManager);
+            closeScene(*this, sceneManager);
             return false;
         }
         static_cast<scene::ILightSceneNode*>(valo2)->getLightData().CastShadows = false;
@@ -100,8 +100,7 @@ public:
         camera->setPosition(valo1->getPosition());
         camera->setTarget(enemy->getPosition());
         camera->setFarValue(CAMERA_FAR);
-        path.clear(); // a second init (tests) must not append the markers again
-        collectScenePath(sceneManager, path);
+        readScenePath(sceneManager, path);
         parallaxMapTrench(driver);
         replaceEnemy();
         normalMapEnemy(driver);
@@ -111,8 +110,7 @@ public:
 
     void deinit() override
     {
-        closeScene(sceneManager);
-        initialized = false;
+        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override

@@ -23,7 +23,8 @@ bool openScene(const Fx& fx, scene::ISceneManager*& sceneManager, const char* fi
         complete = complete && *slot.node;
     }
     if (!complete) {
-        closeScene(sceneManager);
+        sceneManager->drop();
+        sceneManager = nullptr;
         for (const NodeSlot& slot : slots)
             *slot.node = nullptr;
         return false;
@@ -33,11 +34,18 @@ bool openScene(const Fx& fx, scene::ISceneManager*& sceneManager, const char* fi
     return true;
 }
 
-void closeScene(scene::ISceneManager*& sceneManager)
+void closeScene(Fx& fx, scene::ISceneManager*& sceneManager)
 {
     if (sceneManager)
         sceneManager->drop();
     sceneManager = nullptr;
+    fx.initialized = false;
+}
+
+void readScenePath(scene::ISceneManager* sceneManager, ScenePath& path)
+{
+    path.clear();
+    collectScenePath(sceneManager, path);
 }
 
 scene::ISceneManager* sceneManagerOf(const Fx& fx)

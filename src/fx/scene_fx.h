@@ -1,6 +1,6 @@
 // What the scene effects share: a scene manager of their own loaded from one .irr file, the
 // named nodes they animate, an active camera, and the time values their curves start from.
-// A scene effect's init is: openScene (with its node slots), camera start, collectScenePath
+// A scene effect's init is: openScene (with its node slots), camera start, readScenePath
 // where it has a path; its deinit is closeScene. See fx_ostrel.cpp for the shape of one.
 #pragma once
 
@@ -23,8 +23,12 @@ struct NodeSlot {
 bool openScene(const Fx& fx, irr::scene::ISceneManager*& sceneManager, const char* file,
                std::initializer_list<NodeSlot> slots);
 
-// Drops the scene manager (and with it the scene, its nodes and the camera).
-void closeScene(irr::scene::ISceneManager*& sceneManager);
+// Drops the scene manager (and with it the scene, its nodes and the camera) and clears the
+// effect's `initialized`.
+void closeScene(Fx& fx, irr::scene::ISceneManager*& sceneManager);
+
+// The effect's path, read from the scene's markers: replaces what an earlier init read.
+void readScenePath(irr::scene::ISceneManager* sceneManager, ScenePath& path);
 
 // The scene manager a scene effect opened, while it is open (else null); for tests.
 irr::scene::ISceneManager* sceneManagerOf(const Fx& fx);
