@@ -2,11 +2,11 @@
 // Glyphs are placed tallest first, left to right in rows; the result is deterministic.
 #include "font_pack.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+
+#include "texture_lib.h"
 
 int packGlyphs(std::vector<BakedGlyph>& glyphs, int pageWidth, int pageHeight, int spacing)
 {
@@ -66,23 +66,5 @@ bool writePagePng(const std::string& path, const std::vector<BakedGlyph>& glyphs
                   int pageWidth, int pageHeight)
 {
     std::vector<uint8_t> rgba = pagePixels(glyphs, page, pageWidth, pageHeight);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, pageWidth, pageHeight, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int row = 0; row < pageHeight; ++row)
-        png_write_row(png, &rgba[static_cast<size_t>(row) * pageWidth * 4]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return writePngBytes(path, pageWidth, pageHeight, 4, rgba.data());
 }

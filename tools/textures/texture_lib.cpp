@@ -76,7 +76,7 @@ Rgba hex(uint32_t rgb, float alpha)
     return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
 }
 
-bool writePng(const Image& image, const std::string& path, bool grey)
+bool writePngBytes(const std::string& path, int width, int height, int channels, const uint8_t* pixels)
 {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
@@ -89,25 +89,28 @@ bool writePng(const Image& image, const std::string& path, bool grey)
         return false;
     }
     png_init_io(png, file);
-    const int channels = grey ? 1 : 4;
-    png_set_IHDR(png, info, image.width, image.height, 8, grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGBA,
+    png_set_IHDR(png, info, width, height, 8, channels == 1 ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGBA,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<uint8_t> row(static_cast<size_t>(image.width) * channels);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const Rgba& p = image.at(x, y);
-            uint8_t* out = &row[static_cast<size_t>(x) * channels];
-            out[0] = toByte(p.r);
-            if (!grey) {
-                out[1] = toByte(p.g);
-                out[2] = toByte(p.b);
-                out[3] = toByte(p.a);
-            }
-        }
-        png_write_row(png, row.data());
-    }
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, pixels + static_cast<size_t>(y) * width * channels);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+bool writePng(const Image& image, const std::string& path, bool grey)
+{
+    const int channels = grey ? 1 : 4;
+    std::vector<uint8_t> bytes(static_cast<size_t>(image.width) * image.height * channels);
+    uint8_t* out = bytes.data();
+    for (const Rgba& p : image.pixels) {
+        *out++ = toByte(p.r);
+        if (!grey) {
+            *out++ = toByte(p.g);
+            *out++ = toByte(p.b);
+            *out++ = toByte(p.a);
+        }
+    }
+    return writePngBytes(path, image.width, image.height, channels, bytes.data());
 }
