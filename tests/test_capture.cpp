@@ -1,4 +1,5 @@
 // jubilee-capture's arguments and its frame schedule (no window needed).
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,30 @@ TEST(FrameSchedule, UntilEndsTheRunAndVideoRunsToTheEnd)
     options.untilMs = -1;
     options.videoFile = "/tmp/x.mp4";
     EXPECT_EQ(walk(options, 5000).size(), 5000u); // the demo's own end stops a video run
+}
+
+TEST(OutputFolder, IsMadeWithItsParentsOrRefusedNamingTheFolderAndTheReason)
+{
+    const std::string root = makeTempFolder();
+    std::string error;
+    EXPECT_TRUE(prepareOutputFolder(root + "/a/b/c", error)) << error;
+    EXPECT_TRUE(prepareOutputFolder(root + "/a/b/c", error)) << "an existing folder is fine: " << error;
+    FILE* f = std::fopen((root + "/file").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+
+    const struct {
+        std::string folder, named, reason;
+    } refused[] = {
+        {root + "/file", root + "/file", "Not a directory"},
+        {root + "/file/sub/more", root + "/file/sub", "Not a directory"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.folder);
+        error.clear();
+        EXPECT_FALSE(prepareOutputFolder(r.folder, error));
+        EXPECT_NE(error.find(r.named + ": " + r.reason), std::string::npos) << error;
+    }
 }
 
 } // namespace

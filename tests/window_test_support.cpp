@@ -16,6 +16,8 @@
 
 #include "test_support.h"
 
+#include <X11/Xlib.h>
+
 namespace {
 
 std::string shellOutput(const std::string& command)
@@ -82,6 +84,21 @@ bool grabScreen(const std::string& png)
     return std::system(grab.c_str()) == 0;
 }
 
+bool waitForScreen(const std::string& png, const std::function<bool(const Frame&)>& holds, int timeoutMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        if (grabScreen(png)) {
+            const Frame frame(png);
+            if (frame.loaded() && holds(frame))
+                return true;
+        }
+        sleepMs(250);
+    } while (Clock::now() < end);
+    return false;
+}
+
 DemoProcess::DemoProcess(const std::string& folder, const std::vector<std::string>& args,
                          const std::vector<std::string>& env, const std::string& program)
     : folder(folder)
@@ -140,6 +157,56 @@ bool DemoProcess::dismissBox(const std::string& caption, int timeoutMs)
     if (box.empty())
         return false;
     return std::system(("xdotool windowfocus --sync " + box + " key Return").c_str()) == 0;
+}
+
+bool DemoProcess::waitForCaption(const std::string& prefix, int timeoutMs)
+{
+    if (window.empty())
+        return false;
+    const std::string find = "xprop -id " + window + " WM_NAME 2>/dev/null | grep -qF '= \"" + prefix +
+                             "' && echo " + window;
+    return !waitForWindowId(find, timeoutMs).empty();
+}
+
+namespace {
+// Runs `act` on the demo's window over a connection of the test's own.
+bool onWindow(const std::string& window, const std::function<void(Display*, Window)>& act)
+{
+    if (window.empty())
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    act(display, static_cast<Window>(std::stoul(window)));
+    XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+}
+
+bool DemoProcess::requestClose()
+{
+    return onWindow(window, [](Display* display, Window w) {
+        XEvent event = {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, w, False, NoEventMask, &event);
+    });
+}
+
+bool DemoProcess::destroyWindow()
+{
+    return onWindow(window, [](Display* display, Window w) { XDestroyWindow(display, w); });
+}
+
+void DemoProcess::signal(int number)
+{
+    if (isRunning())
+        kill(pid, number);
 }
 
 void DemoProcess::pressKey(const char* key)

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ std::string makeDemoFolder(bool withMusic);
 // Saves a screenshot of the whole X screen to `png`; true when it was written.
 bool grabScreen(const std::string& png);
 
+// Grabs the screen again and again until `holds` is true of a grab (true) or `timeoutMs` has
+// passed (false); the last grab stays in `png`.
+bool waitForScreen(const std::string& png, const std::function<bool(const class Frame&)>& holds,
+                   int timeoutMs = 120000);
+
 class DemoProcess {
 public:
     // Starts build/jubilee in `folder`; `env` entries NAME=VALUE are set, NAME= unsets NAME.
@@ -23,10 +29,19 @@ public:
                 const std::vector<std::string>& env, const std::string& program = "jubilee");
     ~DemoProcess();
 
-    bool waitForWindow(int timeoutMs = 20000);
+    // Deadlines are generous: they bound a hung program, never how fast a busy machine is.
+    bool waitForWindow(int timeoutMs = 120000);
+    // Waits until the window's caption starts with `prefix` (the demo writes "Demo - fps: N"
+    // every 100 frames, so this is a frame counter).
+    bool waitForCaption(const std::string& prefix, int timeoutMs = 120000);
     // Finds the message box by its caption, focuses it and presses Return.
-    bool dismissBox(const std::string& caption, int timeoutMs = 20000);
+    bool dismissBox(const std::string& caption, int timeoutMs = 120000);
     void pressKey(const char* key);
+    // What a window manager's close button does: WM_PROTOCOLS / WM_DELETE_WINDOW to the window.
+    bool requestClose();
+    // Destroys the window from outside, as `xdotool windowclose` does.
+    bool destroyWindow();
+    void signal(int number);
     bool isRunning();
     // The exit code, or -1 when it did not end in time (it is then killed).
     int waitForExit(int timeoutMs);

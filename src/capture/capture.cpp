@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "core/demo.h"
 #include "core/fx.h"
 #include "core/report.h"
+#include "platform/quit_signals.h"
 
 extern char** environ;
 
@@ -68,6 +70,31 @@ std::string absolutePath(const std::string& path)
 }
 
 } // namespace
+
+bool prepareOutputFolder(const std::string& folder, std::string& error)
+{
+    // Each prefix ending before a slash, then the whole path.
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (!part.empty() && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            error = "cannot make folder " + part + ": " + std::strerror(errno);
+            return false;
+        }
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat st;
+    const int reason = stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    if (reason != 0) {
+        error = "cannot make folder " + folder + ": " + std::strerror(reason);
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "cannot write in folder " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error)
 {
@@ -234,15 +261,6 @@ bool saveStill(const std::vector<unsigned char>& rgb, const std::string& path)
     return ok;
 }
 
-// Set by SIGINT or SIGTERM: the capture stops after the frame in hand and closes its files, so
-// an interrupted video is still a playable file and ffmpeg does not outlive it.
-volatile sig_atomic_t interrupted = 0;
-
-void interrupt(int)
-{
-    interrupted = 1;
-}
-
 using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start)
@@ -322,11 +340,15 @@ int runCapture(const CaptureOptions& options)
     // A capture runs faster than real time and never plays sound; it never waits on a box.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setReportSink(reportToStderr);
-    std::signal(SIGINT, interrupt);
-    std::signal(SIGTERM, interrupt);
+    // SIGINT or SIGTERM: the capture stops after the frame in hand (loopGoesOn) and closes its
+    // files, so an interrupted video is still a playable file and ffmpeg does not outlive it.
+    installQuitSignals();
     std::signal(SIGPIPE, SIG_IGN); // a dead ffmpeg shows as a failed write
-    if (!options.stillsMs.empty())
-        mkdir(options.outDir.c_str(), 0755);
+    std::string folderError;
+    if (!options.stillsMs.empty() && !prepareOutputFolder(options.outDir, folderError)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", folderError.c_str());
+        return 1;
+    }
 
     if (!startDemo("w"))
         return 1;
@@ -346,7 +368,7 @@ int runCapture(const CaptureOptions& options)
     bool still = false, fixed = false;
     bool ok = true;
     int lastProgress = -1;
-    while (ok && !interrupted && schedule.next(timeMs, still, fixed) && loopGoesOn()) {
+    while (ok && schedule.next(timeMs, still, fixed) && loopGoesOn()) {
         double readbackMs = 0;
         const Clock::time_point start = Clock::now();
         drawFrame(timeMs, [&] {

@@ -18,6 +18,10 @@ struct CaptureOptions {
 // Parses the command line. False with a one-line `error` on unusable arguments.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
 
+// Makes `folder` and any missing parents, and checks that files can be written in it. False
+// with a one-line `error` naming the folder and the reason.
+bool prepareOutputFolder(const std::string& folder, std::string& error);
+
 // The file name of a still at `timeMs`: seconds with three decimals, zero-padded ("005.309.png").
 std::string stillName(int timeMs);
 

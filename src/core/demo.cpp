@@ -11,6 +11,8 @@
 #include "core/music.h"
 #include "core/report.h"
 #include "core/text_objects.h"
+#include "platform/quit_signals.h"
+#include "platform/window_watch.h"
 #include "platform/x_errors.h"
 
 using namespace irr;
@@ -77,6 +79,7 @@ bool initDevice(const char* commandLine)
     driver->beginScene(true, true, video::SColor(0xff223344));
     driver->endScene();
     device->getCursorControl()->setVisible(false);
+    watchWindow(driver->getExposedVideoData().OpenGLLinux.X11Window);
     device->getFileSystem()->addFileArchive("data/oldies.zip", false, false, io::EFAT_ZIP, "", nullptr);
     return true;
 }
@@ -98,6 +101,7 @@ void stopDemo()
     deleteTextObjects();
     releaseEffects();
     closeMusic();
+    watchWindow(0);
     if (device) {
         device->drop();
         device = nullptr;
@@ -108,6 +112,9 @@ bool loopGoesOn()
 {
     if (!device || !device->run())
         return false;
+    // SIGINT, SIGTERM or a destroyed window end the demo as Escape does.
+    if (quitSignalled() || watchedWindowGone())
+        running = false;
     if (!running)
         return false;
     if (demoTime >= DEMO_LENGTH)
@@ -136,6 +143,7 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
 
 bool runDemo(const char* commandLine)
 {
+    installQuitSignals();
     if (!startDemo(commandLine))
         return false;
     playMusic();

@@ -26,7 +26,8 @@ bool wantsWindow(const char* commandLine);
 // data/oldies.zip. False when the device cannot be created.
 bool initDevice(const char* commandLine);
 
-// Start-up, frame loop and shut-down. False only when the device cannot be created.
+// Installs the quit-signal handlers, then start-up, frame loop and shut-down. False only
+// when the device cannot be created.
 bool runDemo(const char* commandLine);
 
 // Start-up up to and including the init pass (reports and returns false when the device
@@ -35,7 +36,9 @@ bool startDemo(const char* commandLine);
 void stopDemo();
 
 // The start of a frame-loop iteration: pumps the device's events, and answers whether this
-// frame is drawn. Ends the loop one frame after the clock reaches the demo's length.
+// frame is drawn. Ends the loop one frame after the clock reaches the demo's length, and at
+// once after SIGINT or SIGTERM (see installQuitSignals), when the window was closed or when
+// it was destroyed.
 bool loopGoesOn();
 
 // Sets the clock to `timeMs`, draws the frame (clear, effects, present) and counts it;

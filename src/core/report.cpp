@@ -8,6 +8,7 @@
 
 namespace {
 ReportSink currentSink = nullptr;
+NoteSink currentNoteSink = nullptr;
 }
 
 void reportToStderr(const char* caption, const char* text)
@@ -34,4 +35,26 @@ void reportError(const char* caption, const char* format, ...)
         currentSink(caption, text);
     else
         showWarningBox(caption, text);
+}
+
+NoteSink setNoteSink(NoteSink sink)
+{
+    NoteSink previous = currentNoteSink;
+    currentNoteSink = sink;
+    return previous;
+}
+
+void reportNote(const char* format, ...)
+{
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (currentNoteSink) {
+        currentNoteSink(text);
+    } else {
+        std::fprintf(stderr, "%s\n", text);
+        std::fflush(stderr);
+    }
 }

@@ -12,3 +12,11 @@ using ReportSink = void (*)(const char* caption, const char* text);
 ReportSink setReportSink(ReportSink sink);
 // A sink that writes "caption: text" to standard error and never blocks.
 void reportToStderr(const char* caption, const char* text);
+
+// One line of detail beside a report (which file failed, what the engine said): written to
+// standard error, or to the note sink where one is set; never a box of its own.
+void reportNote(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+using NoteSink = void (*)(const char* text);
+// Installs a note sink and returns the one it replaces; null restores standard error.
+NoteSink setNoteSink(NoteSink sink);

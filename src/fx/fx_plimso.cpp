@@ -2,6 +2,7 @@
 // from the scene's first light to height 0 over the hold, always aimed at it. Init lights the
 // brain's material and recomputes its normals on the engine's cached mesh.
 #include "core/demo.h"
+#include "core/report.h"
 #include "fx/effects.h"
 #include "fx/ramps.h"
 #include "fx/scene_fx.h"
@@ -23,10 +24,12 @@ class PlimsoFx : public Fx {
 public:
     bool init() override
     {
-        if (!openScene(*this, sceneManager, "data/oldies/plimsotest.irr", {{"aivot", &aivot}}))
+        // Init recomputes the brain's normals and lights its first material.
+        if (!openScene(*this, sceneManager, "data/oldies/plimsotest.irr", {{"aivot", &aivot, NodeNeed::Mesh, 1}}))
             return false;
         const scene::ISceneNode* light = firstLight();
-        if (!light || aivot->getType() != scene::ESNT_MESH) { // render reads both every frame
+        if (!light) { // render reads it every frame
+            reportNote("data/oldies/plimsotest.irr: the scene has no light");
             closeScene(*this, sceneManager);
             aivot = nullptr;
             return false;

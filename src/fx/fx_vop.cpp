@@ -27,13 +27,9 @@ class VopFx : public Fx {
 public:
     bool init() override
     {
-        if (!openScene(*this, sceneManager, "data/oldies/vop.irr", {{"gore", &gore}, {"katto", &katto}}))
+        // Recolouring the vault needs its mesh.
+        if (!openScene(*this, sceneManager, "data/oldies/vop.irr", {{"gore", &gore}, {"katto", &katto, NodeNeed::Mesh}}))
             return false;
-        if (katto->getType() != scene::ESNT_MESH) { // recolouring needs its mesh
-            closeScene(*this, sceneManager);
-            gore = katto = nullptr;
-            return false;
-        }
         katto->setRotation(core::vector3df(180, 0, 0));
         scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(katto)->getMesh();
         sceneManager->getMeshManipulator()->setVertexColors(mesh, KATTO_COLOUR);

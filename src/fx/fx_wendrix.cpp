@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/demo.h"
+#include "core/report.h"
 #include "fx/effects.h"
 #include "fx/scene_fx.h"
 
@@ -71,15 +72,18 @@ void normalMapEnemy(video::IVideoDriver* driver)
     enemy->getMaterial(0).MaterialTypeParam = 1.0f / he->getSize().Width;
 }
 
-// The kinds and files the set-up below relies on: a light "valo2", mesh nodes "kouru" (walls and
-// floor) and "enemy", and the three height maps.
-bool sceneFits(video::IVideoDriver* driver)
+// The height maps the set-up below turns into normal maps; each missing one is noted.
+bool heightMapsLoad(video::IVideoDriver* driver)
 {
-    return valo2->getType() == scene::ESNT_LIGHT && kouru->getType() == scene::ESNT_MESH
-        && enemy->getType() == scene::ESNT_MESH && kouru->getMaterialCount() >= 2
-        && driver->getTexture("data/oldies/wendrix/kouru0w_height.png")
-        && driver->getTexture("data/oldies/wendrix/kouru0f_height.png")
-        && driver->getTexture("data/oldies/wendrix/enemy_height.png");
+    bool all = true;
+    for (const char* file : {"data/oldies/wendrix/kouru0w_height.png", "data/oldies/wendrix/kouru0f_height.png",
+                             "data/oldies/wendrix/enemy_height.png"}) {
+        if (!driver->getTexture(file)) {
+            reportNote("%s: the height map did not load", file);
+            all = false;
+        }
+    }
+    return all;
 }
 
 class WendrixFx : public Fx {
@@ -88,10 +92,13 @@ public:
     {
         scene::ISceneNode* valo1 = nullptr;
         if (!openScene(*this, sceneManager, "data/oldies/wendrix.irr",
-                {{"valo1", &valo1}, {"enemy", &enemy}, {"kouru", &kouru}, {"valo2", &valo2}}))
+                {{"valo1", &valo1},
+                 {"enemy", &enemy, NodeNeed::Mesh, 1},
+                 {"kouru", &kouru, NodeNeed::Mesh, 2}, // walls and floor
+                 {"valo2", &valo2, NodeNeed::Light}}))
             return false;
         video::IVideoDriver* driver = sceneManager->getVideoDriver();
-        if (!sceneFits(driver)) {
+        if (!heightMapsLoad(driver)) {
             closeScene(*this, sceneManager);
             return false;
         }

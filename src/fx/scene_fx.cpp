@@ -4,23 +4,80 @@
 #include <map>
 
 #include "core/demo.h"
+#include "core/report.h"
 
 using namespace irr;
 
 namespace {
 // Where each scene effect keeps its scene manager.
 std::map<const Fx*, scene::ISceneManager**> openScenes;
+
+// Notes the engine's errors while a scene loads (they name the mesh or texture file that failed)
+// and passes every event on to the receiver the device had.
+class LoadErrorNotes : public IEventReceiver {
+public:
+    LoadErrorNotes(IrrlichtDevice* device, const char* file)
+        : device(device), previous(device->getEventReceiver()), file(file)
+    {
+        device->setEventReceiver(this);
+    }
+    ~LoadErrorNotes() override { device->setEventReceiver(previous); }
+
+    bool OnEvent(const SEvent& event) override
+    {
+        if (event.EventType == EET_LOG_TEXT_EVENT && event.LogEvent.Level == ELL_ERROR)
+            reportNote("%s: %s", file, event.LogEvent.Text);
+        return previous && previous->OnEvent(event);
+    }
+
+private:
+    IrrlichtDevice* device;
+    IEventReceiver* previous;
+    const char* file;
+};
+
+// Why `node` cannot serve `slot`, or null when it can.
+const char* unfitReason(const NodeSlot& slot, scene::ISceneNode* node)
+{
+    if (!node)
+        return "is missing";
+    switch (slot.need) {
+    case NodeNeed::Any:
+        return nullptr;
+    case NodeNeed::Light:
+        return node->getType() == scene::ESNT_LIGHT ? nullptr : "is not a light";
+    case NodeNeed::Mesh:
+        if (node->getType() != scene::ESNT_MESH)
+            return "is not a mesh node";
+        if (!static_cast<scene::IMeshSceneNode*>(node)->getMesh())
+            return "has no mesh (its file did not load)";
+        return node->getMaterialCount() >= slot.materials ? nullptr : "has too few materials";
+    }
+    return nullptr;
 }
+
+bool loadWithNotes(scene::ISceneManager* sceneManager, const char* file)
+{
+    const LoadErrorNotes notes(device, file);
+    if (sceneManager->loadScene(file, nullptr, nullptr))
+        return true;
+    reportNote("%s: the scene did not load", file);
+    return false;
+}
+} // namespace
 
 bool openScene(const Fx& fx, scene::ISceneManager*& sceneManager, const char* file, std::initializer_list<NodeSlot> slots)
 {
     if (!device || !device->getSceneManager())
         return false;
     sceneManager = device->getSceneManager()->createNewSceneManager(false);
-    bool complete = sceneManager->loadScene(file, nullptr, nullptr);
+    bool complete = loadWithNotes(sceneManager, file);
     for (const NodeSlot& slot : slots) {
         *slot.node = sceneManager->getSceneNodeFromName(slot.name, nullptr);
-        complete = complete && *slot.node;
+        const char* reason = complete ? unfitReason(slot, *slot.node) : nullptr;
+        if (reason)
+            reportNote("%s: node \"%s\" %s", file, slot.name, reason);
+        complete = complete && !reason;
     }
     if (!complete) {
         sceneManager->drop();

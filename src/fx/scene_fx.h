@@ -11,15 +11,26 @@
 #include "core/fx.h"
 #include "fx/scene_path.h"
 
-// A node the effect looks up by name, and where to keep it.
+// What the effect does with a node beyond moving it, and so what the node must have.
+enum class NodeNeed {
+    Any,   // a node of any kind
+    Light, // a light
+    Mesh,  // a mesh node whose mesh loaded, with at least `materials` materials
+};
+
+// A node the effect looks up by name, where to keep it, and what the effect needs of it.
 struct NodeSlot {
     const char* name;
     irr::scene::ISceneNode** node;
+    NodeNeed need = NodeNeed::Any;
+    irr::u32 materials = 0; // with Mesh: how many materials the effect indexes
 };
 
 // Creates the effect's own scene manager, loads `file` into it, looks up every slot's node
 // and adds the active camera (at the origin, looking along +Z). False, with nothing kept, when
-// there is no device, the file does not load or a named node is missing.
+// there is no device, the file does not load, a named node is missing or lacks what its slot
+// needs; every such failure, and every file the engine failed to load with the scene, is
+// noted (reportNote) with the file's name, for the effect's init failure report to stand beside.
 bool openScene(const Fx& fx, irr::scene::ISceneManager*& sceneManager, const char* file,
                std::initializer_list<NodeSlot> slots);
 
