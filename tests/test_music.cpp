@@ -65,8 +65,13 @@ TEST_F(MusicTest, SoundReachesTheOutputAfterPlayAndStopsAtClose)
     EXPECT_FALSE(anyNonZero(readFile(out), 0)) << "sound before playMusic";
 
     playMusic();
-    wait(600);
-    EXPECT_TRUE(anyNonZero(readFile(out), beforePlay)) << "no sound after playMusic";
+    // The disk driver writes at the pace of real playback, later still on a busy machine.
+    bool sounded = false;
+    for (int waited = 0; !sounded && waited < 60000; waited += 100) {
+        wait(100);
+        sounded = anyNonZero(readFile(out), beforePlay);
+    }
+    EXPECT_TRUE(sounded) << "no sound after playMusic";
 
     closeMusic();
     const size_t atClose = readFile(out).size();
