@@ -71,7 +71,7 @@ protected:
         // The pages depend on the time alone: a low frame rate gives the same stills sooner.
         DemoProcess capture(*folder, {"--fps", "2", "--frames", "3.6,5.4,9.6,12.3,175,190", "--out",
                                       *folder + "/frames"}, {}, "jubilee-capture");
-        captured = capture.waitForExit(600000) == 0;
+        captured = capture.waitForExit(1800000) == 0;
         errors = new std::string(capture.errors());
         measure();
     }

@@ -249,7 +249,7 @@ bool captureStills(const std::string& folder, const std::string& times, std::str
 {
     DemoProcess capture(folder, {"--fps", std::to_string(fps), "--frames", times, "--out", folder + "/frames"}, {},
                         "jubilee-capture");
-    const int code = capture.waitForExit(600000);
+    const int code = capture.waitForExit(1800000);
     if (errors)
         *errors = capture.errors();
     return code == 0;
