@@ -2,6 +2,8 @@
 // interpolator for the true peak, and plain energy sums for the rises at given times.
 #include "analysis.h"
 
+#include "true_peak.h"
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -162,30 +164,11 @@ Tilt spectralTilt(const Spectrum& spectrum, double loHz, double hiHz)
 
 double truePeakDb(const StereoBuffer& audio)
 {
-    // Windowed-sinc taps for the three in-between phases of 4x oversampling.
-    constexpr int HALF = 8, PHASES = 4;
-    double taps[PHASES][2 * HALF];
-    for (int p = 1; p < PHASES; ++p)
-        for (int k = 0; k < 2 * HALF; ++k) {
-            const double x = (k - HALF + 1) - static_cast<double>(p) / PHASES;
-            const double window = 0.5 + 0.5 * std::cos(PI * x / HALF);
-            taps[p][k] = (std::fabs(x) < 1e-12 ? 1.0 : std::sin(PI * x) / (PI * x)) * window;
-        }
-    double peak = 0.0;
-    for (const std::vector<float>* channel : {&audio.left, &audio.right}) {
-        const std::vector<float>& x = *channel;
-        for (size_t i = 0; i < x.size(); ++i) {
-            peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
-            if (i + 1 < HALF || i + HALF >= x.size())
-                continue;
-            for (int p = 1; p < PHASES; ++p) {
-                double sum = 0.0;
-                for (int k = 0; k < 2 * HALF; ++k)
-                    sum += taps[p][k] * x[i + k - HALF + 1];
-                peak = std::max(peak, std::fabs(sum));
-            }
-        }
-    }
+    const TruePeak meter;
+    float peak = 0.0f;
+    for (const std::vector<float>* channel : {&audio.left, &audio.right})
+        for (size_t i = 0; i < channel->size(); ++i)
+            peak = std::max(peak, meter.at(*channel, i));
     return 20.0 * std::log10(peak + 1e-12);
 }
 
@@ -216,13 +199,13 @@ std::vector<double> onsetTimes(const StereoBuffer& audio)
         double around = 0.0;
         int count = 0;
         bool peak = true;
-        for (int j = std::max(0, i - 50); j < std::min(n, i + 51); ++j) {
+        for (int j = std::max(0, i - 25); j < std::min(n, i + 26); ++j) {
             around += flux[j];
             ++count;
-            if (std::abs(j - i) <= 4 && flux[j] > flux[i])
+            if (std::abs(j - i) <= 3 && flux[j] > flux[i])
                 peak = false;
         }
-        if (peak && flux[i] > 1.5 * around / count + 0.05 * top)
+        if (peak && flux[i] > 1.25 * around / count + 0.03 * top)
             onsets.push_back((static_cast<double>(i) * FLUX_HOP + FLUX_SIZE / 2.0) / SAMPLE_RATE);
     }
     return onsets;

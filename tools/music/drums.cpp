@@ -1,6 +1,7 @@
 // The drum voices: kick (swept sine with a click), snare (two tones and filtered noise),
 // hats and crash (six detuned squares, the classic metallic cluster, plus noise, high-passed)
-// and toms (swept sine at the note's pitch). Called by the renderer once per hit.
+// and toms (swept sine at the note's pitch). `tune` moves every drum's pitch, for the metal
+// ones their high-pass. Called by the renderer once per hit.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -102,8 +103,8 @@ void renderDrumHit(const Instrument& in, float pitch, float velocity, uint32_t s
     switch (in.voice) {
     case VoiceKind::Kick: kick(in, seed, out); break;
     case VoiceKind::Snare: snare(in, seed, out); break;
-    case VoiceKind::Hat: metal(0.03f * in.decay, 7000.0f, 0.8f, 0.0005f, seed, out); break;
-    case VoiceKind::Crash: metal(0.9f * in.decay, 4200.0f, 1.2f, 0.001f, seed, out); break;
+    case VoiceKind::Hat: metal(0.03f * in.decay, 7000.0f * std::exp2(in.tune / 12.0f), 0.8f, 0.0005f, seed, out); break;
+    case VoiceKind::Crash: metal(0.9f * in.decay, 4200.0f * std::exp2(in.tune / 12.0f), 1.2f, 0.001f, seed, out); break;
     case VoiceKind::Tom: tom(in, pitch, seed, out); break;
     case VoiceKind::Synth: break;
     }

@@ -17,6 +17,7 @@ namespace music {
 namespace {
 
 constexpr size_t BATCH = 64;
+constexpr float AIR_HZ = 3500.0f;  // corner of the master's high shelf: presence and air
 
 size_t frameAt(const Score& score, double beat)
 {
@@ -91,8 +92,8 @@ void prepareMaster(const Score& score, StereoBuffer& audio)
     DcBlocker dcL, dcR;
     StateVariableFilter sideLow, airL, airR;
     sideLow.set(std::max(score.monoBelow, 20.0f), 0.0f);
-    airL.set(5000.0f, 0.0f);
-    airR.set(5000.0f, 0.0f);
+    airL.set(AIR_HZ, 0.0f);
+    airR.set(AIR_HZ, 0.0f);
     const float airGain = dbToGain(score.air) - 1.0f;
     const double fadeLength = std::max(score.fadeEnd - score.fadeStart, 1e-3);
     for (size_t f = 0; f < audio.frames(); ++f) {
@@ -118,16 +119,18 @@ void prepareMaster(const Score& score, StereoBuffer& audio)
 
 double levelAndLimit(const Score& score, StereoBuffer& audio, float ceilingDb)
 {
-    // Limiting takes some loudness away; the second round gives it back.
-    for (int round = 0; round < 2; ++round) {
-        const float gain = dbToGain(static_cast<float>(score.loudness - integratedLoudness(audio)));
+    // Limiting takes some loudness away; the next rounds give it back.
+    double loudness = integratedLoudness(audio);
+    for (int round = 0; round < 4 && std::fabs(score.loudness - loudness) > 0.05; ++round) {
+        const float gain = dbToGain(static_cast<float>(score.loudness - loudness));
         for (size_t f = 0; f < audio.frames(); ++f) {
             audio.left[f] *= gain;
             audio.right[f] *= gain;
         }
         limit(audio, dbToGain(ceilingDb));
+        loudness = integratedLoudness(audio);
     }
-    return integratedLoudness(audio);
+    return loudness;
 }
 
 } // namespace music

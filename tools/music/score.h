@@ -37,7 +37,7 @@ struct Score {
     float ceiling = -2.0f;                  // dBFS the limiter holds the peaks under
     float truePeak = -1.5f;                 // dBTP the encoded file may reach at most
     float monoBelow = 0.0f;                 // Hz under which the master is made mono (0: off)
-    float air = 0.0f;                       // dB of high shelf (above ~5 kHz) on the master
+    float air = 0.0f;                       // dB of high shelf (above ~3.5 kHz) on the master
     float delayBeats = 0.75f, delayFeedback = 0.35f;
     float reverbSize = 0.85f, reverbDamp = 0.35f;
 };

@@ -111,6 +111,7 @@ private:
     std::string openName;
     bool inSection = false;
     double sectionBeat = 0.0;
+    double sectionGain = 0.0;  // dB added to every play of the section
 };
 
 void Parser::line(const std::vector<std::string>& w)
@@ -130,10 +131,11 @@ void Parser::line(const std::vector<std::string>& w)
             throw Failure{"steps must be at least 1"};
     } else if (key == "section") {
         closePattern();
-        if (w.size() != 3)
-            throw Failure{"section needs a name and a beat"};
+        if (w.size() != 3 && !(w.size() == 5 && w[3] == "gain"))
+            throw Failure{"section needs a name and a beat (and maybe gain G)"};
         inSection = true;
         sectionBeat = number(w[2]);
+        sectionGain = w.size() == 5 ? number(w[4]) : 0.0;
         score.sections.push_back({w[1], sectionBeat});
     } else if (key == "play") {
         if (!inSection)
@@ -226,6 +228,7 @@ void Parser::instrumentKey(Instrument& in, const std::string& key, const std::st
         {"fm", &in.fm}, {"ratio", &in.fmRatio}, {"vibrato", &in.vibrato},
         {"attack", &in.amp.attack}, {"decay", drum ? &in.decay : &in.amp.decay},
         {"sustain", &in.amp.sustain}, {"release", &in.amp.release}, {"cutoff", &in.cutoff},
+        {"highpass", &in.highPass},
         {"res", &in.resonance}, {"envmod", &in.envMod}, {"fattack", &in.filterAttack},
         {"fdecay", &in.filterDecay}, {"tune", &in.tune}, {"pitch", &in.pitch},
         {"gain", &in.gain}, {"pan", &in.pan}, {"spread", &in.spread}, {"delay", &in.delay},
@@ -332,6 +335,8 @@ void Parser::play(const std::vector<std::string>& w)
     }
     if (std::isnan(to))
         to = gain;
+    gain += sectionGain;
+    to += sectionGain;
     const double span = std::max(times * p.beats, 1e-9);
     for (int k = 0; k < static_cast<int>(times); ++k) {
         for (NoteEvent e : p.notes) {

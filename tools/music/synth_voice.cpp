@@ -1,5 +1,6 @@
 // The synth voice: two detuned oscillators, a sub sine, noise or an FM bell, through the
-// resonant low-pass with its own envelope, shaped by the amplitude ADSR. Called by the
+// resonant low-pass with its own envelope (and an optional high-pass that keeps chords and
+// leads out of the bass's range), shaped by the amplitude ADSR. Called by the
 // renderer once per note; the note's release tail is part of what it returns.
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,8 @@ void renderSynthNote(const Instrument& in, float pitch, float velocity, double s
     Oscillator subOsc(Wave::Sine, 0.0f, 0u), noiseOsc(Wave::Noise, 0.0f, seed + 37u);
     Oscillator modulator(Wave::Sine, 0.0f, 0u);
     Envelope amp(in.amp);
-    StateVariableFilter filter;
+    StateVariableFilter filter, lowCut;
+    lowCut.set(std::max(in.highPass, 1.0f), 0.0f);
     const float baseHz = midiToHz(pitch);
     const float detuneRatio = std::pow(2.0f, in.detune / 1200.0f);
     const float envDepth = in.envMod * (0.4f + 0.6f * velocity);
@@ -67,7 +69,12 @@ void renderSynthNote(const Instrument& in, float pitch, float velocity, double s
         if (in.noise > 0.0f)
             s += in.noise * noiseOsc.next(hz);
         filter.process(s);
-        out[i] = filter.low() * amp.next(i < held) * velocity;
+        float shaped = filter.low();
+        if (in.highPass > 0.0f) {
+            lowCut.process(shaped);
+            shaped = lowCut.high();
+        }
+        out[i] = shaped * amp.next(i < held) * velocity;
     }
 }
 
