@@ -33,7 +33,7 @@ void renderSynthNote(const Instrument& in, float pitch, float velocity, double s
 {
     const size_t held = static_cast<size_t>(seconds * SAMPLE_RATE);
     const size_t total = held + static_cast<size_t>(2.0f * in.amp.release * SAMPLE_RATE) + 1;
-    out.assign(total, 0.0f);
+    out.resize(total);  // every sample is written below
     Noise phases(seed * 2654435761u + 1u);
     Oscillator osc1(in.wave, 0.5f + 0.5f * phases.next(), seed + 11u);
     Oscillator osc2(in.wave, 0.5f + 0.5f * phases.next(), seed + 23u);

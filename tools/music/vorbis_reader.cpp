@@ -14,6 +14,11 @@ bool readVorbis(const std::string& path, StereoBuffer& audio, std::string& error
     }
     const int channels = ov_info(&file, -1)->channels;
     audio = StereoBuffer();
+    const ogg_int64_t total = ov_pcm_total(&file, -1);
+    if (total > 0) {
+        audio.left.reserve(static_cast<size_t>(total));
+        audio.right.reserve(static_cast<size_t>(total));
+    }
     for (;;) {
         float** pcm = nullptr;
         int section = 0;
