@@ -37,6 +37,19 @@ protected:
         ASSERT_EQ(rc, 0);
     }
     static void wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // Polls `done` until it holds or a generous deadline passes; a busy machine only makes it
+    // take longer.
+    template <class Condition>
+    static bool waitFor(Condition done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            wait(20);
+        }
+        return true;
+    }
 
     char previousFolder[4096];
     std::string folder;
@@ -60,18 +73,13 @@ TEST_F(MusicTest, SoundReachesTheOutputAfterPlayAndStopsAtClose)
 
     EXPECT_TRUE(initMusic());
     EXPECT_TRUE(reports.reports().empty());
-    wait(300);
+    // The driver writes silence as soon as it runs: wait for some, which must all be zero.
+    ASSERT_TRUE(waitFor([&] { return readFile(out).size() >= 4096; })) << "the output never started";
     const size_t beforePlay = readFile(out).size();
     EXPECT_FALSE(anyNonZero(readFile(out), 0)) << "sound before playMusic";
 
     playMusic();
-    // The disk driver writes at the pace of real playback, later still on a busy machine.
-    bool sounded = false;
-    for (int waited = 0; !sounded && waited < 60000; waited += 100) {
-        wait(100);
-        sounded = anyNonZero(readFile(out), beforePlay);
-    }
-    EXPECT_TRUE(sounded) << "no sound after playMusic";
+    EXPECT_TRUE(waitFor([&] { return anyNonZero(readFile(out), beforePlay); })) << "no sound after playMusic";
 
     closeMusic();
     const size_t atClose = readFile(out).size();

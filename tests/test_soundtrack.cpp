@@ -1,6 +1,8 @@
 // The soundtrack: data/music.ogg as the build makes it, decoded with ffmpeg and measured
-// (format, length, size, loudness, peak, DC, clicks, the hits on the hand-over beats), opened
-// with the demo's own sound stream, and the generator itself on small inline scores.
+// (format, length, size; loudness, range and true peak by ffmpeg's meter; spectrum, stereo
+// field, form, DC, clicks, the hits on the hand-over beats and the typing accents by the
+// generator's own measures), opened with the demo's own sound stream, and the generator
+// itself on small inline scores.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis.h"
+#include "master.h"
 #include "platform/sound.h"
 #include "test_support.h"
 
@@ -40,9 +44,7 @@ double valueAfter(const std::string& text, const std::string& key)
     return at == std::string::npos ? NAN : std::atof(text.c_str() + at + key.size());
 }
 
-struct Decoded {
-    std::vector<float> left, right;
-};
+using Decoded = music::StereoBuffer;
 
 // The track's samples as decoded, with no conversion of rate or channel count.
 Decoded decode(const std::string& path)
@@ -82,36 +84,13 @@ int countClicks(const std::vector<float>& x)
     return clicks;
 }
 
-// Energy per millisecond of the two channels together.
-std::vector<double> energyPerMs(const Decoded& d)
-{
-    std::vector<double> e(d.left.size() * 1000 / RATE + 1, 0.0);
-    for (size_t i = 0; i < d.left.size(); ++i)
-        e[i * 1000 / RATE] += d.left[i] * d.left[i] + d.right[i] * d.right[i];
-    return e;
-}
+// The picture's hand-overs in seconds; the track's sections run between them.
+const double HAND_OVERS[] = {14.33, 29.738, 50.992, 67.947, 84.958, 101.955, 110.44, 135.922, 152.933, 169.93};
+constexpr double BREAKDOWN_START = 101.955, CLIMAX_START = 110.44, CLIMAX_END = 135.922;
 
-struct Onset {
-    int ms;        // where the energy rises most
-    double ratio;  // mean power of the next 10 ms over that of the 30 ms before
-};
-
-// The strongest rise of short-time energy within `reach` ms of `centre`.
-Onset strongestOnset(const std::vector<double>& e, int centre, int reach)
-{
-    Onset best{centre, 0.0};
-    for (int k = std::max(centre - reach, 30); k <= centre + reach && k + 10 < static_cast<int>(e.size()); ++k) {
-        double after = 0.0, before = 0.0;
-        for (int i = 0; i < 10; ++i)
-            after += e[k + i];
-        for (int i = 1; i <= 30; ++i)
-            before += e[k - i];
-        const double ratio = (after / 10.0) / (before / 30.0 + 1e-12);
-        if (ratio > best.ratio)
-            best = {k, ratio};
-    }
-    return best;
-}
+// The typed digits and lines of the opening and closing texts, in seconds.
+const double TYPING[] = {3.716, 4.249, 5.309, 8.494, 8.757, 9.557, 12.21,
+                         156.649, 157.182, 158.242, 161.427, 161.69, 162.49};
 
 class Soundtrack : public ::testing::Test {
 protected:
@@ -141,15 +120,77 @@ TEST_F(Soundtrack, IsStereo44kVorbisOfTheDemosLengthAndUnder5MB)
     EXPECT_LT(info.st_size, 5 * 1000 * 1000);
 }
 
-TEST_F(Soundtrack, LoudnessIsBetweenMinus16AndMinus12LufsWithPeaksUnderMinus1dB)
+TEST_F(Soundtrack, IsMasteredToMinus14LufsWithRangeAndTruePeakHeadroom)
 {
     const std::string report = run(std::string("ffmpeg -hide_banner -nostats -i ") + TRACK +
-                                   " -af ebur128=peak=sample -f null - 2>&1");
-    const double lufs = valueAfter(report, "I:");
-    const double peak = valueAfter(report, "Peak:");
-    EXPECT_GE(lufs, -16.0) << report;
-    EXPECT_LE(lufs, -12.0) << report;
-    EXPECT_LE(peak, -1.0) << report;
+                                   " -af ebur128=peak=true -f null - 2>&1");
+    EXPECT_NEAR(valueAfter(report, "I:"), -14.0, 1.5) << report;
+    EXPECT_LE(valueAfter(report, "Peak:"), -1.5) << report;  // true peak, dBTP
+    const double range = valueAfter(report, "LRA:");
+    EXPECT_GE(range, 6.0) << report;
+    EXPECT_LE(range, 12.0) << report;
+}
+
+// Long-term spectrum close to a modern mix: falling like pink noise, no band missing,
+// the bass in the middle and the highs spread.
+TEST_F(Soundtrack, SpectrumFallsLikePinkNoiseWithMonoBassAndWideHighs)
+{
+    const music::LongTermSpectra spectra = music::longTermSpectra(track->left, track->right);
+    const music::Tilt tilt = music::spectralTilt(spectra.total, 100.0, 10000.0);
+    EXPECT_LE(tilt.slope, -3.0);
+    EXPECT_GE(tilt.slope, -5.0);
+    EXPECT_LE(std::fabs(tilt.worstDeviation), 6.0) << "third-octave band at " << tilt.worstBandHz << " Hz";
+    const double total = spectra.total.energy(20.0, 20000.0);
+    const double BANDS[][2] = {{20, 60}, {60, 250}, {250, 2000}, {2000, 6000}, {6000, 20000}};
+    for (const auto& band : BANDS) {
+        const double share = spectra.total.energy(band[0], band[1]) / total;
+        EXPECT_GE(share, 0.02) << band[0] << "-" << band[1] << " Hz";
+        EXPECT_LE(share, 0.45) << band[0] << "-" << band[1] << " Hz";
+    }
+    EXPECT_LT(music::sideToMidDb(spectra, 20.0, 120.0), -18.0);
+    EXPECT_GT(music::sideToMidDb(spectra, 1000.0, 16000.0), -12.0);
+}
+
+struct SectionMeasure {
+    double medianLoudness;  // short-term, LUFS
+    double onsetsPerSecond;
+};
+
+SectionMeasure measureSection(const std::vector<double>& shortTerm, const std::vector<double>& onsets,
+                              double from, double to)
+{
+    std::vector<double> levels;
+    for (size_t k = 0; k < shortTerm.size(); ++k) {
+        const double end = 0.1 * static_cast<double>(k) + 3.0;  // a 3 s window counts where it ends
+        if (end >= from && end < to)
+            levels.push_back(shortTerm[k]);
+    }
+    std::sort(levels.begin(), levels.end());
+    const auto count = std::count_if(onsets.begin(), onsets.end(), [&](double t) { return t >= from && t < to; });
+    return {levels.empty() ? -70.0 : levels[levels.size() / 2], static_cast<double>(count) / (to - from)};
+}
+
+// The trench run is the climax: louder and busier than every other section; the section
+// before it is the breakdown, far quieter.
+TEST_F(Soundtrack, TheClimaxIsTheLoudestAndDensestSectionAndTheBreakdownIsQuiet)
+{
+    const std::vector<double> shortTerm = music::loudnessSeries(*track, 3.0);
+    const std::vector<double> onsets = music::onsetTimes(*track);
+    const double length = static_cast<double>(track->left.size()) / RATE;
+    const SectionMeasure climax = measureSection(shortTerm, onsets, CLIMAX_START, CLIMAX_END);
+    std::vector<double> starts = {0.0};
+    starts.insert(starts.end(), std::begin(HAND_OVERS), std::end(HAND_OVERS));
+    for (size_t i = 0; i < starts.size(); ++i) {
+        const double from = starts[i], to = i + 1 < starts.size() ? starts[i + 1] : length;
+        if (from == CLIMAX_START)
+            continue;
+        const SectionMeasure other = measureSection(shortTerm, onsets, from, to);
+        EXPECT_GE(climax.medianLoudness, other.medianLoudness + 1.0) << "section from " << from << " s";
+        EXPECT_GT(climax.onsetsPerSecond, other.onsetsPerSecond) << "section from " << from << " s";
+        if (from == BREAKDOWN_START) {
+            EXPECT_LE(other.medianLoudness, climax.medianLoudness - 5.0);
+        }
+    }
 }
 
 TEST_F(Soundtrack, HasNoDcOffsetAndNoClicks)
@@ -167,18 +208,23 @@ TEST_F(Soundtrack, HasNoDcOffsetAndNoClicks)
     EXPECT_EQ(countClicks(spoiled), 1);
 }
 
-// Each hand-over of the picture, in seconds: the strongest onset near it must be on it.
+// Each hand-over of the picture: the strongest onset near it must be on it.
 TEST_F(Soundtrack, EveryHandOverHasAStrongOnsetWithin20ms)
 {
-    const double HAND_OVERS[] = {14.33, 29.738, 50.992, 67.947, 84.958, 101.955,
-                                 110.44, 135.922, 152.933, 169.93};
-    const std::vector<double> energy = energyPerMs(*track);
     for (double at : HAND_OVERS) {
-        const int ms = static_cast<int>(std::lround(at * 1000.0));
-        const Onset onset = strongestOnset(energy, ms, 60);
-        EXPECT_LE(std::abs(onset.ms - ms), 20) << "hand-over at " << at << " s: onset at " << onset.ms
-                                              << " ms, " << onset.ratio << " times the power before";
-        EXPECT_GE(onset.ratio, 4.0) << "hand-over at " << at << " s: weak onset";
+        const music::Rise rise = music::strongestRise(*track, at, 60);
+        EXPECT_LE(std::abs(rise.offsetMs), 20) << "hand-over at " << at << " s: onset " << rise.offsetMs
+                                               << " ms off, " << rise.ratio << " times the power before";
+        EXPECT_GE(rise.ratio, 4.0) << "hand-over at " << at << " s: weak onset";
+    }
+}
+
+// Every typed digit and line is heard over what plays under it.
+TEST_F(Soundtrack, EveryTypedDigitAndLineStandsOutFromTheBed)
+{
+    for (double at : TYPING) {
+        const music::Rise rise = music::strongestRise(*track, at, 20);
+        EXPECT_GE(rise.ratio, 5.0) << "typing at " << at << " s: " << rise.ratio << " times the power before";
     }
 }
 
@@ -243,6 +289,21 @@ TEST(SoundtrackGenerator, TheSameScoreGivesTheSameBytesAndAStreamTheDemoOpens)
         sound::close(stream);
     sound::shutdown();
     unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SoundtrackGenerator, ATruePeakOverTheLimitAfterEncodingStopsTheBuildAndLeavesNoFile)
+{
+    const std::string folder = makeTempFolder();
+    std::string text = SMALL_SCORE;
+    text += "master truepeak=-300\n";  // no encoded file can get under this
+    const std::string score = writeScore(folder, "loud.score", text);
+    const std::string out = folder + "/loud.ogg";
+    const std::string said = run("./musicgen " + score + " " + out + " 2>&1; echo status=$?");
+    EXPECT_EQ(said.rfind("musicgen: [" + out + "] true peak ", 0), 0u) << said;
+    EXPECT_NE(said.find("over the limit of -300.00 dBTP\nstatus=1\n"), std::string::npos) << said;
+    struct stat info {};
+    EXPECT_NE(stat(out.c_str(), &info), 0);
+    EXPECT_NE(stat((out + ".part").c_str(), &info), 0);
 }
 
 TEST(SoundtrackGenerator, AMistakeInTheScoreStopsTheBuildWithOneLine)

@@ -1,6 +1,7 @@
 // The drum voices: kick (swept sine with a click), snare (two tones and filtered noise),
 // hats and crash (six detuned squares, the classic metallic cluster, plus noise, high-passed)
-// and toms (swept sine at the note's pitch). Called by the renderer once per hit.
+// and toms (swept sine at the note's pitch). `tune` moves every drum's pitch, for the metal
+// ones their high-pass. Called by the renderer once per hit.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,10 +17,10 @@ size_t tailLength(float tau) { return static_cast<size_t>(9.3f * tau * SAMPLE_RA
 
 float attackRamp(float t) { return std::min(t / 0.001f, 1.0f); }
 
-std::vector<float> kick(const Instrument& in, uint32_t seed)
+void kick(const Instrument& in, uint32_t seed, std::vector<float>& out)
 {
     const float tau = 0.28f * in.decay;
-    std::vector<float> out(tailLength(tau));
+    out.assign(tailLength(tau), 0.0f);
     const float base = 47.0f * std::exp2(in.tune / 12.0f);
     Noise noise(seed);
     StateVariableFilter click;
@@ -33,13 +34,12 @@ std::vector<float> kick(const Instrument& in, uint32_t seed)
         const float tick = click.band() * std::exp(-t / 0.004f) * 0.6f;
         out[i] = std::tanh(1.8f * (body + tick)) / std::tanh(1.8f) * attackRamp(t);
     }
-    return out;
 }
 
-std::vector<float> snare(const Instrument& in, uint32_t seed)
+void snare(const Instrument& in, uint32_t seed, std::vector<float>& out)
 {
     const float tau = 0.12f * in.decay;
-    std::vector<float> out(tailLength(tau));
+    out.assign(tailLength(tau), 0.0f);
     const float tone = 185.0f * std::exp2(in.tune / 12.0f);
     Noise noise(seed);
     StateVariableFilter color;
@@ -53,14 +53,13 @@ std::vector<float> snare(const Instrument& in, uint32_t seed)
         const float rattle = (color.band() + 0.6f * color.high()) * std::exp(-t / tau);
         out[i] = (0.45f * body + 0.9f * rattle) * attackRamp(t);
     }
-    return out;
 }
 
 // Six square waves at inharmonic ratios, high-passed: the metal of hats and cymbals.
-std::vector<float> metal(float tau, float highPass, float noiseMix, float attack, uint32_t seed)
+void metal(float tau, float highPass, float noiseMix, float attack, uint32_t seed, std::vector<float>& out)
 {
     static const std::array<float, 6> RATIOS = {2.0f, 3.0f, 4.16f, 5.43f, 6.79f, 8.21f};
-    std::vector<float> out(tailLength(tau));
+    out.assign(tailLength(tau), 0.0f);
     std::vector<Oscillator> squares;
     Noise phases(seed);
     for (size_t k = 0; k < RATIOS.size(); ++k)
@@ -78,13 +77,12 @@ std::vector<float> metal(float tau, float highPass, float noiseMix, float attack
         hp2.process(hp1.high());
         out[i] = hp2.high() * std::exp(-t / tau) * std::min(t / attack, 1.0f);
     }
-    return out;
 }
 
-std::vector<float> tom(const Instrument& in, float pitch, uint32_t seed)
+void tom(const Instrument& in, float pitch, uint32_t seed, std::vector<float>& out)
 {
     const float tau = 0.22f * in.decay;
-    std::vector<float> out(tailLength(tau));
+    out.assign(tailLength(tau), 0.0f);
     const float hz = midiToHz(pitch + in.tune);
     Noise noise(seed);
     float phase = 0.0f;
@@ -95,25 +93,23 @@ std::vector<float> tom(const Instrument& in, float pitch, uint32_t seed)
         const float skin = noise.next() * std::exp(-t / 0.01f) * 0.2f;
         out[i] = (body + skin) * attackRamp(t);
     }
-    return out;
 }
 
 } // namespace
 
-std::vector<float> renderDrumHit(const Instrument& in, float pitch, float velocity, uint32_t seed)
+void renderDrumHit(const Instrument& in, float pitch, float velocity, uint32_t seed, std::vector<float>& out)
 {
-    std::vector<float> out;
+    out.clear();
     switch (in.voice) {
-    case VoiceKind::Kick: out = kick(in, seed); break;
-    case VoiceKind::Snare: out = snare(in, seed); break;
-    case VoiceKind::Hat: out = metal(0.03f * in.decay, 7000.0f, 0.8f, 0.0005f, seed); break;
-    case VoiceKind::Crash: out = metal(0.9f * in.decay, 4200.0f, 1.2f, 0.001f, seed); break;
-    case VoiceKind::Tom: out = tom(in, pitch, seed); break;
+    case VoiceKind::Kick: kick(in, seed, out); break;
+    case VoiceKind::Snare: snare(in, seed, out); break;
+    case VoiceKind::Hat: metal(0.03f * in.decay, 7000.0f * std::exp2(in.tune / 12.0f), 0.8f, 0.0005f, seed, out); break;
+    case VoiceKind::Crash: metal(0.9f * in.decay, 4200.0f * std::exp2(in.tune / 12.0f), 1.2f, 0.001f, seed, out); break;
+    case VoiceKind::Tom: tom(in, pitch, seed, out); break;
     case VoiceKind::Synth: break;
     }
     for (float& s : out)
         s *= velocity;
-    return out;
 }
 
 } // namespace music

@@ -27,6 +27,7 @@ struct Instrument {
     float vibrato = 0.0f;   // cents, fading in over the first half second
     EnvelopeShape amp;
     float cutoff = 12000.0f;  // Hz
+    float highPass = 0.0f;    // Hz of a gentle high-pass after the low-pass; 0: none
     float resonance = 0.1f;   // 0..1
     float envMod = 0.0f;      // octaves the filter envelope opens the cutoff
     float filterAttack = 0.002f, filterDecay = 0.3f;  // seconds

@@ -1,4 +1,4 @@
-// Look-ahead limiter. The needed gain per sample (ceiling / peak, at most 1) is turned into a
+// Look-ahead limiter. The needed gain per sample (ceiling / true peak, at most 1) is turned into a
 // smooth gain curve in three passes: minimum over the next WINDOW samples, a slow release
 // back up, then an average over the previous WINDOW samples. Every sample of that average
 // window has seen the peak coming, so the curve never exceeds what a peak needs.
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "master.h"
+#include "true_peak.h"
 
 namespace music {
 namespace {
@@ -18,8 +19,9 @@ constexpr float RELEASE_SECONDS = 0.12f;
 std::vector<float> neededGain(const StereoBuffer& audio, float ceiling)
 {
     std::vector<float> gain(audio.frames());
+    const TruePeak meter;
     for (size_t f = 0; f < gain.size(); ++f) {
-        const float peak = std::max(std::fabs(audio.left[f]), std::fabs(audio.right[f]));
+        const float peak = std::max(meter.at(audio.left, f), meter.at(audio.right, f));
         gain[f] = peak > ceiling ? ceiling / peak : 1.0f;
     }
     return gain;

@@ -1,6 +1,8 @@
 // Integrated loudness: K-weighting (a high shelf for the head, a high-pass for the ear's
 // low end) with coefficients computed for 44.1 kHz, mean square per 400 ms block every
-// 100 ms, blocks under -70 LUFS dropped, then blocks 10 LU under their mean dropped.
+// 100 ms, blocks under -70 LUFS dropped, then blocks 10 LU under their mean dropped; the same
+// weighting over 3 s windows gives the short-term series and the loudness range.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -40,35 +42,45 @@ Biquad lowCut()
     return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-// K-weighted square of each frame, both channels summed.
-std::vector<double> weightedPower(const StereoBuffer& audio)
+// K-weighted power of both channels summed over each 100 ms of the track (the hop of every
+// block measure, so blocks are sums of hops and no per-sample array is kept).
+constexpr size_t HOP = SAMPLE_RATE / 10;
+
+std::vector<double> weightedHops(const StereoBuffer& audio)
 {
-    std::vector<double> power(audio.frames());
+    std::vector<double> hops(audio.frames() / HOP, 0.0);
     Biquad shelfL = headShelf(), shelfR = headShelf(), cutL = lowCut(), cutR = lowCut();
-    for (size_t f = 0; f < audio.frames(); ++f) {
+    for (size_t f = 0; f < hops.size() * HOP; ++f) {
         const double l = cutL.process(shelfL.process(audio.left[f]));
         const double r = cutR.process(shelfR.process(audio.right[f]));
-        power[f] = l * l + r * r;
+        hops[f / HOP] += l * l + r * r;
     }
-    return power;
+    return hops;
 }
 
 double toLufs(double meanSquare) { return -0.691 + 10.0 * std::log10(std::max(meanSquare, 1e-20)); }
+
+// Mean K-weighted power of each block of `hopsPerBlock` hops, one block starting every hop.
+std::vector<double> blockPowers(const std::vector<double>& hops, size_t hopsPerBlock)
+{
+    std::vector<double> blocks;
+    for (size_t start = 0; start + hopsPerBlock <= hops.size(); ++start) {
+        double sum = 0.0;
+        for (size_t i = start; i < start + hopsPerBlock; ++i)
+            sum += hops[i];
+        blocks.push_back(sum / static_cast<double>(hopsPerBlock * HOP));
+    }
+    return blocks;
+}
 
 } // namespace
 
 double integratedLoudness(const StereoBuffer& audio)
 {
-    const std::vector<double> power = weightedPower(audio);
-    const size_t block = SAMPLE_RATE * 4 / 10, hop = SAMPLE_RATE / 10;
     std::vector<double> blocks;
-    for (size_t start = 0; start + block <= power.size(); start += hop) {
-        double sum = 0.0;
-        for (size_t i = start; i < start + block; ++i)
-            sum += power[i];
-        if (toLufs(sum / block) > -70.0)
-            blocks.push_back(sum / block);
-    }
+    for (double b : blockPowers(weightedHops(audio), 4))
+        if (toLufs(b) > -70.0)
+            blocks.push_back(b);
     double mean = 0.0;
     for (double b : blocks)
         mean += b;
@@ -83,6 +95,36 @@ double integratedLoudness(const StereoBuffer& audio)
             ++count;
         }
     return toLufs(gated / count);
+}
+
+std::vector<double> loudnessSeries(const StereoBuffer& audio, double windowSeconds)
+{
+    std::vector<double> series;
+    const size_t window = static_cast<size_t>(std::lround(windowSeconds * 10.0));
+    for (double b : blockPowers(weightedHops(audio), std::max<size_t>(window, 1)))
+        series.push_back(toLufs(b));
+    return series;
+}
+
+double loudnessRange(const StereoBuffer& audio)
+{
+    std::vector<double> blocks;
+    for (double b : blockPowers(weightedHops(audio), 30))
+        if (toLufs(b) > -70.0)
+            blocks.push_back(b);
+    if (blocks.empty())
+        return 0.0;
+    double mean = 0.0;
+    for (double b : blocks)
+        mean += b;
+    const double gate = toLufs(mean / blocks.size()) - 20.0;
+    std::vector<double> levels;
+    for (double b : blocks)
+        if (toLufs(b) > gate)
+            levels.push_back(toLufs(b));
+    std::sort(levels.begin(), levels.end());
+    const auto at = [&](double q) { return levels[static_cast<size_t>(std::lround(q * (levels.size() - 1)))]; };
+    return at(0.95) - at(0.10);
 }
 
 } // namespace music

@@ -1,24 +1,62 @@
 // musicgen: renders the score (content/score/*.score) to Ogg Vorbis for the demo.
 //   musicgen SCORE OUT.ogg
-// Run by the build when the score or the tool changes. Stops with one line on any problem:
+// Run by the build when the score or the tool changes. The written file is decoded and its
+// true peak measured; over the score's limit the master is limited harder and encoded again,
+// and a file that still goes over is not left behind. Stops with one line on any problem:
 //   musicgen: [content/score/jubilee.score:12] unknown note 'h3'
+// and otherwise prints its report (report.h).
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
+#include "analysis.h"
 #include "render.h"
+#include "report.h"
 #include "score.h"
+#include "vorbis_reader.h"
 #include "vorbis_writer.h"
 
 namespace {
 
 constexpr float QUALITY = 0.4f;  // about 128 kbit/s: well under 5 MB for the whole track
+constexpr int ENCODINGS = 3;     // tries to bring the encoded true peak under the limit
 
 int fail(const std::string& where, const std::string& what)
 {
     std::fprintf(stderr, "musicgen: [%s] %s\n", where.c_str(), what.c_str());
     return 1;
+}
+
+struct Encoded {
+    music::StereoBuffer decoded;  // the file as a player will hear it
+    double truePeak = 0.0;        // dBTP
+    float ceiling = 0.0f;         // dBFS the limiter held the master under
+};
+
+// Levels, limits and encodes the master to `path`, then decodes it and measures its true
+// peak; over the score's limit, the limiter's ceiling goes down by the excess and it tries
+// again. False, with `error` set, when it cannot write the file or cannot get under.
+bool encodeUnderTruePeak(const music::Score& score, const music::StereoBuffer& audio, const std::string& path,
+                         Encoded& out, std::string& error)
+{
+    out.ceiling = score.ceiling;
+    for (int attempt = 0; attempt < ENCODINGS; ++attempt) {
+        music::StereoBuffer master = audio;
+        music::levelAndLimit(score, master, out.ceiling);
+        if (!music::writeVorbis(master, QUALITY, path, error) || !music::readVorbis(path, out.decoded, error))
+            return false;
+        out.truePeak = music::truePeakDb(out.decoded);
+        if (out.truePeak <= score.truePeak)
+            return true;
+        // The encoder's overshoot changes little with the level: lower the ceiling by it.
+        out.ceiling -= static_cast<float>(out.truePeak - score.truePeak) + 0.1f;
+    }
+    char what[128];
+    std::snprintf(what, sizeof what, "true peak %.2f dBTP after encoding, over the limit of %.2f dBTP",
+                  out.truePeak, static_cast<double>(score.truePeak));
+    error = what;
+    return false;
 }
 
 } // namespace
@@ -40,10 +78,17 @@ int main(int argc, char** argv)
     if (!music::parseScore(text.str(), score, error))
         return fail(scorePath + ":" + error.substr(0, error.find(':')), error.substr(error.find(':') + 2));
     music::StereoBuffer audio = music::renderScore(score);
-    const music::MasterReport master = music::finishMaster(score, audio);
-    if (!music::writeVorbis(audio, QUALITY, outPath, error))
+    music::prepareMaster(score, audio);
+    const std::string partPath = outPath + ".part";
+    Encoded encoded;
+    if (!encodeUnderTruePeak(score, audio, partPath, encoded, error)) {
+        std::remove(partPath.c_str());
         return fail(outPath, error);
-    std::printf("musicgen: %s: %.1f s, %zu notes, %.1f LUFS, peak %.1f dBFS\n", outPath.c_str(),
-                score.length, score.notes.size(), master.loudness, 20.0 * std::log10(master.peak + 1e-9));
+    }
+    if (std::rename(partPath.c_str(), outPath.c_str()) != 0)
+        return fail(outPath, "cannot write the file");
+    std::printf("musicgen: %s: %.1f s, %zu notes, limiter at %.1f dBFS\n%s", outPath.c_str(), score.length,
+                score.notes.size(), encoded.ceiling,
+                music::trackReport(score, encoded.decoded, encoded.truePeak).c_str());
     return 0;
 }

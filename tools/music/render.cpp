@@ -17,19 +17,20 @@ namespace music {
 namespace {
 
 constexpr size_t BATCH = 64;
+constexpr float AIR_HZ = 3500.0f;  // corner of the master's high shelf: presence and air
 
 size_t frameAt(const Score& score, double beat)
 {
     return static_cast<size_t>(std::lround(score.tempo.seconds(beat) * SAMPLE_RATE));
 }
 
-std::vector<float> renderNote(const Score& score, const NoteEvent& e, uint32_t seed)
+void renderNote(const Score& score, const NoteEvent& e, uint32_t seed, std::vector<float>& out)
 {
     const Instrument& in = score.instruments[e.instrument];
     if (in.voice != VoiceKind::Synth)
-        return renderDrumHit(in, e.pitch, e.velocity, seed);
+        return renderDrumHit(in, e.pitch, e.velocity, seed, out);
     const double seconds = score.tempo.seconds(e.beat + e.length) - score.tempo.seconds(e.beat);
-    return renderSynthNote(in, e.pitch, e.velocity, seconds, seed);
+    renderSynthNote(in, e.pitch, e.velocity, seconds, seed, out);
 }
 
 Placement placement(const Instrument& in, const NoteEvent& e)
@@ -60,12 +61,12 @@ StereoBuffer renderScore(const Score& score)
     Mixer mixer(frames);
     markKicks(score, mixer);
     const size_t count = score.notes.size();
+    std::vector<std::vector<float>> voices(BATCH);  // reused batch after batch
     for (size_t first = 0; first < count; first += BATCH) {
         const size_t last = std::min(count, first + BATCH);
-        std::vector<std::vector<float>> voices(last - first);
         auto work = [&](size_t parity) {
             for (size_t i = first + parity; i < last; i += 2)
-                voices[i - first] = renderNote(score, score.notes[i], static_cast<uint32_t>(i + 1));
+                renderNote(score, score.notes[i], static_cast<uint32_t>(i + 1), voices[i - first]);
         };
         std::thread other(work, 1);
         work(0);
@@ -86,24 +87,50 @@ StereoBuffer renderScore(const Score& score)
     return out;
 }
 
-MasterReport finishMaster(const Score& score, StereoBuffer& audio)
+void prepareMaster(const Score& score, StereoBuffer& audio)
 {
     DcBlocker dcL, dcR;
+    StateVariableFilter sideLow, airL, airR;
+    sideLow.set(std::max(score.monoBelow, 20.0f), 0.0f);
+    airL.set(AIR_HZ, 0.0f);
+    airR.set(AIR_HZ, 0.0f);
+    const float airGain = dbToGain(score.air) - 1.0f;
     const double fadeLength = std::max(score.fadeEnd - score.fadeStart, 1e-3);
     for (size_t f = 0; f < audio.frames(); ++f) {
         const double t = static_cast<double>(f) / SAMPLE_RATE;
         const double x = std::clamp((t - score.fadeStart) / fadeLength, 0.0, 1.0);
         const float fade = static_cast<float>(0.5 + 0.5 * std::cos(PI * x));
-        audio.left[f] = dcL.process(audio.left[f]) * fade;
-        audio.right[f] = dcR.process(audio.right[f]) * fade;
+        float l = dcL.process(audio.left[f]), r = dcR.process(audio.right[f]);
+        if (score.monoBelow > 0.0f) {
+            // The reverb and the delay spread the bass across the sides; take it back to
+            // the middle, where a club system and a phone speaker both keep it.
+            const float mid = 0.5f * (l + r);
+            sideLow.process(0.5f * (l - r));
+            const float side = 0.5f * (l - r) - sideLow.low();
+            l = mid + side;
+            r = mid - side;
+        }
+        airL.process(l);
+        airR.process(r);
+        audio.left[f] = (l + airGain * airL.high()) * fade;
+        audio.right[f] = (r + airGain * airR.high()) * fade;
     }
-    const float gain = dbToGain(static_cast<float>(score.loudness - integratedLoudness(audio)));
-    for (size_t f = 0; f < audio.frames(); ++f) {
-        audio.left[f] *= gain;
-        audio.right[f] *= gain;
+}
+
+double levelAndLimit(const Score& score, StereoBuffer& audio, float ceilingDb)
+{
+    // Limiting takes some loudness away; the next rounds give it back.
+    double loudness = integratedLoudness(audio);
+    for (int round = 0; round < 4 && std::fabs(score.loudness - loudness) > 0.05; ++round) {
+        const float gain = dbToGain(static_cast<float>(score.loudness - loudness));
+        for (size_t f = 0; f < audio.frames(); ++f) {
+            audio.left[f] *= gain;
+            audio.right[f] *= gain;
+        }
+        limit(audio, dbToGain(ceilingDb));
+        loudness = integratedLoudness(audio);
     }
-    limit(audio, dbToGain(score.ceiling));
-    return {integratedLoudness(audio), peakLevel(audio)};
+    return loudness;
 }
 
 } // namespace music

@@ -1,6 +1,6 @@
 // Renders a parsed score to the finished stereo master: every note through its voice into
-// the mixer, the delay and reverb sends, then the master stage (DC removal, fade, loudness,
-// limiter). Called by musicgen; the result is the same for the same score, bit for bit.
+// the mixer, the delay and reverb sends, then the master stage (DC removal, mono bass, air,
+// fade, loudness, limiter). Called by musicgen; the result is the same for the same score, bit for bit.
 #pragma once
 
 #include "dsp.h"
@@ -8,12 +8,11 @@
 
 namespace music {
 
-struct MasterReport {
-    double loudness = 0.0;  // LUFS after the limiter
-    float peak = 0.0f;      // linear
-};
-
 StereoBuffer renderScore(const Score& score);
-MasterReport finishMaster(const Score& score, StereoBuffer& audio);
+// The master's fixed stages: DC removal, mono bass, the air shelf and the fade-out.
+void prepareMaster(const Score& score, StereoBuffer& audio);
+// Brings the track to the score's loudness with its peaks under `ceilingDb` (dBFS);
+// returns the loudness reached, in LUFS.
+double levelAndLimit(const Score& score, StereoBuffer& audio, float ceilingDb);
 
 } // namespace music

@@ -20,14 +20,24 @@ struct NoteEvent {
     int chordIndex = 0, chordSize = 1;  // place within a chord token, for stereo spread
 };
 
+// A named part of the form, from its beat to the next section's (or the end).
+struct Section {
+    std::string name;
+    double beat = 0.0;
+};
+
 struct Score {
     std::vector<Instrument> instruments;
+    std::vector<Section> sections;  // in score order
     TempoMap tempo;
     std::vector<NoteEvent> notes;
     double length = 195.0;                  // seconds rendered
     double fadeStart = 1e9, fadeEnd = 1e9;  // master fade-out, seconds
     float loudness = -14.0f;                // LUFS the master is brought to
     float ceiling = -2.0f;                  // dBFS the limiter holds the peaks under
+    float truePeak = -1.5f;                 // dBTP the encoded file may reach at most
+    float monoBelow = 0.0f;                 // Hz under which the master is made mono (0: off)
+    float air = 0.0f;                       // dB of high shelf (above ~3.5 kHz) on the master
     float delayBeats = 0.75f, delayFeedback = 0.35f;
     float reverbSize = 0.85f, reverbDamp = 0.35f;
 };

@@ -1,7 +1,9 @@
 // Reads the text score into a Score: settings, instruments, patterns (grids of steps per
 // instrument) and sections that play patterns at beats. Called once by musicgen.
 // Every problem stops the parse with its line number; nothing is guessed.
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -109,6 +111,7 @@ private:
     std::string openName;
     bool inSection = false;
     double sectionBeat = 0.0;
+    double sectionGain = 0.0;  // dB added to every play of the section
 };
 
 void Parser::line(const std::vector<std::string>& w)
@@ -128,10 +131,12 @@ void Parser::line(const std::vector<std::string>& w)
             throw Failure{"steps must be at least 1"};
     } else if (key == "section") {
         closePattern();
-        if (w.size() != 3)
-            throw Failure{"section needs a name and a beat"};
+        if (w.size() != 3 && !(w.size() == 5 && w[3] == "gain"))
+            throw Failure{"section needs a name and a beat (and maybe gain G)"};
         inSection = true;
         sectionBeat = number(w[2]);
+        sectionGain = w.size() == 5 ? number(w[4]) : 0.0;
+        score.sections.push_back({w[1], sectionBeat});
     } else if (key == "play") {
         if (!inSection)
             throw Failure{"play outside a section"};
@@ -168,6 +173,9 @@ void Parser::setting(const std::vector<std::string>& w)
             const std::string id = key + "." + kv[0];
             if (id == "master.loudness") score.loudness = v;
             else if (id == "master.ceiling") score.ceiling = v;
+            else if (id == "master.truepeak") score.truePeak = v;
+            else if (id == "master.mono") score.monoBelow = v;
+            else if (id == "master.air") score.air = v;
             else if (id == "delay.beats") score.delayBeats = v;
             else if (id == "delay.feedback") score.delayFeedback = v;
             else if (id == "reverb.size") score.reverbSize = v;
@@ -220,6 +228,7 @@ void Parser::instrumentKey(Instrument& in, const std::string& key, const std::st
         {"fm", &in.fm}, {"ratio", &in.fmRatio}, {"vibrato", &in.vibrato},
         {"attack", &in.amp.attack}, {"decay", drum ? &in.decay : &in.amp.decay},
         {"sustain", &in.amp.sustain}, {"release", &in.amp.release}, {"cutoff", &in.cutoff},
+        {"highpass", &in.highPass},
         {"res", &in.resonance}, {"envmod", &in.envMod}, {"fattack", &in.filterAttack},
         {"fdecay", &in.filterDecay}, {"tune", &in.tune}, {"pitch", &in.pitch},
         {"gain", &in.gain}, {"pan", &in.pan}, {"spread", &in.spread}, {"delay", &in.delay},
@@ -315,15 +324,25 @@ void Parser::play(const std::vector<std::string>& w)
     const Pattern& p = patterns[w[1]];
     if (w.size() % 2 != 0)
         throw Failure{"play option '" + w.back() + "' has no value"};
-    double times = 1.0, at = 0.0, shift = 0.0;
+    double times = 1.0, at = 0.0, shift = 0.0, gain = 0.0, to = NAN;
     for (size_t i = 2; i + 1 < w.size(); i += 2) {
         if (w[i] == "times") times = number(w[i + 1]);
         else if (w[i] == "at") at = number(w[i + 1]);
         else if (w[i] == "shift") shift = number(w[i + 1]);
+        else if (w[i] == "gain") gain = number(w[i + 1]);
+        else if (w[i] == "to") to = number(w[i + 1]);
         else throw Failure{"unknown play option '" + w[i] + "'"};
     }
+    if (std::isnan(to))
+        to = gain;
+    gain += sectionGain;
+    to += sectionGain;
+    const double span = std::max(times * p.beats, 1e-9);
     for (int k = 0; k < static_cast<int>(times); ++k) {
         for (NoteEvent e : p.notes) {
+            // The level moves in dB from `gain` at the first note to `to` at the end.
+            const double db = gain + (to - gain) * (k * p.beats + e.beat) / span;
+            e.velocity *= static_cast<float>(std::pow(10.0, db / 20.0));
             e.beat += sectionBeat + at + k * p.beats;
             if (score.instruments[e.instrument].voice == VoiceKind::Synth)
                 e.pitch += static_cast<float>(shift);

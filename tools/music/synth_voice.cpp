@@ -1,5 +1,6 @@
 // The synth voice: two detuned oscillators, a sub sine, noise or an FM bell, through the
-// resonant low-pass with its own envelope, shaped by the amplitude ADSR. Called by the
+// resonant low-pass with its own envelope (and an optional high-pass that keeps chords and
+// leads out of the bass's range), shaped by the amplitude ADSR. Called by the
 // renderer once per note; the note's release tail is part of what it returns.
 #include <algorithm>
 #include <cmath>
@@ -27,28 +28,33 @@ float vibratoCents(const Instrument& in, float t)
 
 } // namespace
 
-std::vector<float> renderSynthNote(const Instrument& in, float pitch, float velocity,
-                                   double seconds, uint32_t seed)
+void renderSynthNote(const Instrument& in, float pitch, float velocity, double seconds, uint32_t seed,
+                     std::vector<float>& out)
 {
     const size_t held = static_cast<size_t>(seconds * SAMPLE_RATE);
     const size_t total = held + static_cast<size_t>(2.0f * in.amp.release * SAMPLE_RATE) + 1;
-    std::vector<float> out(total);
+    out.resize(total);  // every sample is written below
     Noise phases(seed * 2654435761u + 1u);
     Oscillator osc1(in.wave, 0.5f + 0.5f * phases.next(), seed + 11u);
     Oscillator osc2(in.wave, 0.5f + 0.5f * phases.next(), seed + 23u);
     Oscillator subOsc(Wave::Sine, 0.0f, 0u), noiseOsc(Wave::Noise, 0.0f, seed + 37u);
     Oscillator modulator(Wave::Sine, 0.0f, 0u);
     Envelope amp(in.amp);
-    StateVariableFilter filter;
+    StateVariableFilter filter, lowCut;
+    lowCut.set(std::max(in.highPass, 1.0f), 0.0f);
     const float baseHz = midiToHz(pitch);
     const float detuneRatio = std::pow(2.0f, in.detune / 1200.0f);
     const float envDepth = in.envMod * (0.4f + 0.6f * velocity);
+    float fenv = 0.0f, hz = baseHz;
     for (size_t i = 0; i < total; ++i) {
         const float t = static_cast<float>(i) / SAMPLE_RATE;
-        const float fenv = filterEnvelope(in, t);
-        const float hz = baseHz * std::pow(2.0f, vibratoCents(in, t) / 1200.0f);
-        if (i % FILTER_UPDATE == 0)
+        // The envelopes and the vibrato move slowly: computed every few samples, not each one.
+        if (i % FILTER_UPDATE == 0) {
+            fenv = filterEnvelope(in, t);
             filter.set(in.cutoff * std::exp2(envDepth * fenv), in.resonance);
+            if (in.vibrato > 0.0f)
+                hz = baseHz * std::exp2(vibratoCents(in, t) / 1200.0f);
+        }
         float s;
         if (in.fm > 0.0f) {
             const float mod = in.fm * fenv * modulator.next(hz * in.fmRatio);
@@ -63,9 +69,13 @@ std::vector<float> renderSynthNote(const Instrument& in, float pitch, float velo
         if (in.noise > 0.0f)
             s += in.noise * noiseOsc.next(hz);
         filter.process(s);
-        out[i] = filter.low() * amp.next(i < held) * velocity;
+        float shaped = filter.low();
+        if (in.highPass > 0.0f) {
+            lowCut.process(shaped);
+            shaped = lowCut.high();
+        }
+        out[i] = shaped * amp.next(i < held) * velocity;
     }
-    return out;
 }
 
 } // namespace music

@@ -14,6 +14,8 @@ public:
     // False when the mark would make time run backwards or stand still.
     bool mark(double beat, double seconds);
     double seconds(double beat) const;
+    // Every pinned beat and its time, beat 0 included.
+    const std::map<double, double>& pins() const { return marks; }
 
 private:
     double beatSeconds;

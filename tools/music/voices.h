@@ -10,11 +10,12 @@
 
 namespace music {
 
-// A pitched note of `seconds` held length, MIDI pitch, velocity 0..1.
-std::vector<float> renderSynthNote(const Instrument& in, float pitch, float velocity,
-                                   double seconds, uint32_t seed);
+// A pitched note of `seconds` held length, MIDI pitch, velocity 0..1, into `out` (resized;
+// reusing one vector spares the allocations).
+void renderSynthNote(const Instrument& in, float pitch, float velocity, double seconds, uint32_t seed,
+                     std::vector<float>& out);
 
-// One drum hit; toms play `pitch`, the others ignore it.
-std::vector<float> renderDrumHit(const Instrument& in, float pitch, float velocity, uint32_t seed);
+// One drum hit into `out`; toms play `pitch`, the others ignore it.
+void renderDrumHit(const Instrument& in, float pitch, float velocity, uint32_t seed, std::vector<float>& out);
 
 } // namespace music
