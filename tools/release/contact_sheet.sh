@@ -19,7 +19,7 @@ capture="${JUBILEE_CAPTURE:-$root/build/jubilee-capture}"
 font=/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf
 
 # One time per scene and page, in seconds.
-times=(9 25 42 60 76 93 106 123 144 165 178 188)
+times=(13 22 40 60 76 93 106 118 144 165 180 188)
 
 contact_times() { (IFS=,; echo "${times[*]}"); }
 still_name() { printf '%03d.000.png' "$1"; }
