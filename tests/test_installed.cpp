@@ -1,6 +1,9 @@
 // An installed copy as `cmake --install` lays it out: every file in its place, no build or
 // source path left in the programs, and jubilee-capture started from another folder finding
-// its data under share/jubilee and drawing the demo.
+// its data under share/jubilee and drawing the demo. And a copy with no data anywhere, which
+// says so in a message box.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "test_support.h"
@@ -37,6 +40,22 @@ TEST(Installed, RunsFromItsPrefixWithNoBuildPathCompiledIn)
     EXPECT_EQ(still.width(), 1280);
     // One second in, the puff cloud is over the clear colour: the data was found and drawn.
     EXPECT_GT(still.addedBrightness(irr::video::SColor(0xff223355)), 0.2);
+    fs::remove_all(root);
+}
+
+TEST(Installed, AMissingDataFolderIsShownInABoxAndEndsWithOne)
+{
+    const std::string root = makeTempFolder();
+    const std::string program = root + "/usr/games/jubilee";
+    fs::create_directories(root + "/usr/games");
+    fs::create_directories(root + "/home");
+    ASSERT_TRUE(fs::copy_file(std::string(JUBILEE_BUILD_DIR) + "/jubilee", program));
+    ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+
+    DemoProcess demo(root + "/home", {"w"}, {}, program);
+    EXPECT_TRUE(demo.dismissBox("Error/data")) << demo.errors();
+    EXPECT_EQ(demo.waitForExit(60000), 1);
+    EXPECT_NE(demo.errors().find(root + "/usr/share/jubilee/data"), std::string::npos) << demo.errors();
     fs::remove_all(root);
 }
 
