@@ -55,4 +55,4 @@ rows=$(((n + 3) / 4))
 mkdir -p "$(dirname "$out")"
 ffmpeg -loglevel error -y -framerate 1 -i "$work/%02d.png" \
   -vf "tile=4x$rows:padding=4:margin=4:color=0x101821" -frames:v 1 -q:v 4 "$out"
-echo "contact_sheet: $out ($n stills, $(($(stat -c %s "$out") / 1024)) KB)"
+echo "contact_sheet: $out ($n of ${#times[@]} stills, $(($(stat -c %s "$out") / 1024)) KB)"
