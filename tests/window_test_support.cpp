@@ -103,7 +103,7 @@ DemoProcess::DemoProcess(const std::string& folder, const std::vector<std::strin
                          const std::vector<std::string>& env, const std::string& program)
     : folder(folder)
 {
-    const std::string path = std::string(JUBILEE_BUILD_DIR) + "/" + program;
+    const std::string path = program[0] == '/' ? program : std::string(JUBILEE_BUILD_DIR) + "/" + program;
     pid = fork();
     if (pid != 0)
         return;

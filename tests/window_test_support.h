@@ -24,7 +24,9 @@ bool waitForScreen(const std::string& png, const std::function<bool(const class 
 
 class DemoProcess {
 public:
-    // Starts build/jubilee in `folder`; `env` entries NAME=VALUE are set, NAME= unsets NAME.
+    // Starts build/jubilee (or `program`: a name in the build folder, or an absolute path) in
+    // `folder`, its output in folder/stdout.txt and folder/stderr.txt; `env` entries NAME=VALUE
+    // are set, NAME= unsets NAME.
     DemoProcess(const std::string& folder, const std::vector<std::string>& args,
                 const std::vector<std::string>& env, const std::string& program = "jubilee");
     ~DemoProcess();

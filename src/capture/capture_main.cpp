@@ -3,19 +3,49 @@
 #include <string>
 
 #include "capture/capture.h"
+#include "core/program_info.h"
 #include "platform/data_folder.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: jubilee-capture [--fps N] [--frames T1,T2,... --out DIR] [--video FILE]\n"
+    "                       [--until T] [--bench] [--help] [--version]\n";
+
+const char* const OPTIONS =
+    "\n"
+    "Runs the demo on a fixed-step clock and saves stills, a video or timings.\n"
+    "\n"
+    "  --fps N               frame k is drawn at demo time k/N (whole ms); default 60\n"
+    "  --frames T1,T2,...    save the frames at those demo times (seconds) as PNG files\n"
+    "                        named like 005.309.png\n"
+    "  --out DIR             the folder for the stills; default the working folder\n"
+    "  --video FILE          the whole demo as a video with its music (needs ffmpeg)\n"
+    "  --until T             stop at demo time T (seconds)\n"
+    "  --bench               print frame timings per timeline row, start-up time and peak\n"
+    "                        memory\n"
+    "  --help                show this text and exit\n"
+    "  --version             show the version and exit\n"
+    "\n"
+    "Reports go to standard error. On a machine without a display, run it under xvfb-run.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string help = std::string(USAGE) + OPTIONS;
+    if (answerInfoOption(argc, argv, "jubilee-capture", help.c_str()))
+        return 0;
     CaptureOptions options;
     std::string error;
     if (!parseCaptureOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "jubilee-capture: %s\n", error.c_str());
-        std::fprintf(stderr,
-            "usage: jubilee-capture [--fps N] [--frames T1,T2,... --out DIR] [--video FILE]\n"
-            "                       [--until T] [--bench]\n");
+        std::fprintf(stderr, "jubilee-capture: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
-    enterDataFolder();
+    std::string missing;
+    if (!enterDataFolder(missing)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", missing.c_str());
+        return 1;
+    }
     return runCapture(options);
 }

@@ -1,5 +1,26 @@
-// Finds data/. When the working directory has no data/ folder but the executable's folder
-// does, changes into the executable's folder (as when the demo is started from a file manager).
+// Finds the folder that holds data/ and makes it the working folder, so that the demo's
+// relative "data/..." paths resolve. Both programs call enterDataFolder before anything else
+// starts. Places tried, in order: the working folder, the executable's own folder (the build,
+// an unpacked archive), and share/jubilee beside the executable's parent folder (an installed
+// copy: /usr/games/jubilee reads /usr/share/jubilee/data). No build path is compiled in.
 #pragma once
 
-void enterDataFolder();
+#include <string>
+#include <vector>
+
+struct DataSearch {
+    std::string found;               // the folder that holds data/; empty when none does
+    std::vector<std::string> looked; // every data/ folder tried, in order, without repeats
+};
+
+// The search over the file system, changing nothing. `executable` is the program's real path
+// (symlinks resolved); relative paths are taken as given.
+DataSearch findDataFolder(const std::string& workingFolder, const std::string& executable);
+
+// The failure text: says that no data/ folder was found and lists every place looked.
+std::string dataNotFoundMessage(const DataSearch& search);
+
+// Runs the search for this process (working folder from getcwd, executable from
+// /proc/self/exe) and changes into the folder found. False when there is none, with
+// `message` from dataNotFoundMessage; the working folder is then unchanged.
+bool enterDataFolder(std::string& message);
