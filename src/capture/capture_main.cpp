@@ -13,7 +13,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jubilee-capture: %s\n", error.c_str());
         std::fprintf(stderr,
             "usage: jubilee-capture [--fps N] [--frames T1,T2,... --out DIR] [--video FILE]\n"
-            "                       [--until T] [--bench]\n");
+            "                       [--until T] [--bench] [--size WxH]\n");
         return 2;
     }
     enterDataFolder();
