@@ -12,9 +12,10 @@
 
 namespace {
 
-// A text page, the logo, two scenes and the credits.
-const char* const TIMES = "8,22,40,93,170";
-const std::vector<std::string> STILLS = {"008.000.png", "022.000.png", "040.000.png", "093.000.png", "170.000.png"};
+// A text page, the logo, three scenes (the last with its stencil shadow) and the credits.
+const char* const TIMES = "8,22,40,93,125,170";
+const std::vector<std::string> STILLS = {"008.000.png", "022.000.png", "040.000.png", "093.000.png",
+                                         "125.000.png", "170.000.png"};
 
 // Mean absolute difference per channel, on 0..255. Particles, points and edges fall on other
 // pixels at another resolution, so single pixels may differ a lot while the picture is the
