@@ -422,8 +422,12 @@ int runCapture(const CaptureOptions& options)
     const int width = options.width, height = options.height;
     // The 1280x720 run goes first, so the two never share the processor.
     std::vector<double> reference;
-    if (options.bench && (width != 1280 || height != 720))
+    double referenceMs = 0; // left out of the start-up time
+    if (options.bench && (width != 1280 || height != 720)) {
+        const Clock::time_point referenceStart = Clock::now();
         reference = referenceMedians(options);
+        referenceMs = msSince(referenceStart);
+    }
     if (!startDemo("w", core::dimension2du(width, height)))
         return 1;
     std::string refusal;
@@ -468,7 +472,7 @@ int runCapture(const CaptureOptions& options)
         });
         const double frameMs = msSince(start) - readbackMs;
         if (timings.startupMs < 0)
-            timings.startupMs = msSinceProcessStart() - msSince(start);
+            timings.startupMs = msSinceProcessStart() - msSince(start) - referenceMs;
         for (int i = 0; i < TIMELINE_ROWS; ++i) {
             if (timeline[i].fx && timeline[i].showStart <= demoTime && demoTime < timeline[i].showEnd)
                 timings.rows[i].push_back(frameMs);
