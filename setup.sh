@@ -10,7 +10,7 @@ packages=(
   libpng-dev libzip-dev libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
   fonts-comfortaa fonts-quicksand
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base xdotool x11-utils libgl1-mesa-dri
+  xvfb xauth xfonts-base xdotool x11-utils x11-xserver-utils openbox libgl1-mesa-dri
   ffmpeg sox
   dpkg-dev patchelf lintian
 )

@@ -55,6 +55,29 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnes)
     }
 }
 
+TEST(CaptureOptions, SizeIsWidthByHeightWithinTheLimits)
+{
+    CaptureOptions options;
+    std::string error;
+    EXPECT_EQ(options.width, 1280);
+    EXPECT_EQ(options.height, 720);
+    ASSERT_TRUE(parse({"--size", "3840x2160"}, options, error)) << error;
+    EXPECT_EQ(options.width, 3840);
+    EXPECT_EQ(options.height, 2160);
+    ASSERT_TRUE(parse({"--size", "2560X1080", "--video", "a.mp4"}, options, error)) << error;
+    EXPECT_EQ(options.width, 2560);
+
+    const std::vector<std::vector<std::string>> bad = {
+        {"--size"}, {"--size", "1920"}, {"--size", "1920x"}, {"--size", "x1080"}, {"--size", "15x720"},
+        {"--size", "1280x8193"}, {"--size", "-1280x720"}, {"--size", "1280x720x2"}, {"--size", "1e3x720"},
+        {"--size", "1281x720", "--video", "a.mp4"}};
+    for (const auto& args : bad) {
+        CaptureOptions o;
+        EXPECT_FALSE(parse(args, o, error)) << args.back();
+        EXPECT_FALSE(error.empty());
+    }
+}
+
 TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)
 {
     EXPECT_EQ(stillName(5309), "005.309.png");

@@ -7,12 +7,13 @@ uniform mat4 mWorldViewProj;
 uniform mat4 mInvWorld;
 uniform mat4 mTransWorld;
 uniform vec3 mLensPos;
+uniform float mPixelScale; // output pixels per layout pixel
 
 varying vec4 vColor;
 
 const float LENS_RADIUS = 0.75;  // model units
 const float MAGNIFY = 1.3;       // extra scale at the lens centre
-const float BASE_SIZE = 1.7;     // pixels, at the camera's distance of 5
+const float BASE_SIZE = 1.7;     // layout pixels, at the camera's distance of 5
 const float TINT = 5.0;          // the vertex colour is a dark green: lift it
 
 void main()
@@ -28,7 +29,7 @@ void main()
     float facing = abs(normalize((mTransWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz).z);
     float light = mix(0.03, 1.0, facing * facing);
 
-    gl_PointSize = (BASE_SIZE + 1.6 * lens) * 5.0 / max(gl_Position.w, 0.5);
+    gl_PointSize = (BASE_SIZE + 1.6 * lens) * 5.0 / max(gl_Position.w, 0.5) * mPixelScale;
     vec3 glow = gl_Color.rgb * TINT + lens * vec3(0.4, 0.55, 0.7);
     vColor = vec4(glow * light, 1.0);
 }

@@ -3,6 +3,7 @@
 #include "capture/capture.h"
 
 #include <GL/gl.h>
+#include <X11/Xlib.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -30,9 +31,6 @@ extern char** environ;
 using namespace irr;
 
 namespace {
-
-constexpr int WIDTH = 1280;
-constexpr int HEIGHT = 720;
 
 bool parseNumber(const char* text, double& value)
 {
@@ -96,6 +94,25 @@ bool prepareOutputFolder(const std::string& folder, std::string& error)
     return true;
 }
 
+bool parseSize(const std::string& text, int& width, int& height)
+{
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return false;
+    const auto side = [](const std::string& digits, int& out) {
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        out = std::stoi(digits);
+        return out >= 16 && out <= MAX_SIZE_SIDE;
+    };
+    int w = 0, h = 0;
+    if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
@@ -105,7 +122,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
         if (arg == "--bench") {
             options.bench = true;
         } else if (!hasValue && (arg == "--fps" || arg == "--frames" || arg == "--out"
-                                 || arg == "--video" || arg == "--until")) {
+                                 || arg == "--video" || arg == "--until" || arg == "--size")) {
             error = arg + " needs a value";
             return false;
         } else if (arg == "--fps") {
@@ -117,6 +134,12 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
         } else if (arg == "--frames") {
             if (!parseStills(argv[++i], options.stillsMs)) {
                 error = "--frames takes times in seconds separated by commas";
+                return false;
+            }
+        } else if (arg == "--size") {
+            if (!parseSize(argv[++i], options.width, options.height)) {
+                error = "--size takes WIDTHxHEIGHT, each side a whole number from 16 to "
+                    + std::to_string(MAX_SIZE_SIDE);
                 return false;
             }
         } else if (arg == "--out") {
@@ -133,6 +156,10 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
             error = "unknown argument: " + arg;
             return false;
         }
+    }
+    if (!options.videoFile.empty() && (options.width % 2 || options.height % 2)) {
+        error = "--video needs an even width and height";
+        return false;
     }
     // The capture changes into the data folder's parent: keep the user's paths as given.
     options.outDir = absolutePath(options.outDir);
@@ -178,13 +205,13 @@ namespace {
 // ffmpeg, reading raw RGB frames on its standard input, muxing in the music when it exists.
 class VideoPipe {
 public:
-    bool open(const std::string& file, int fps)
+    bool open(const std::string& file, int fps, int width, int height)
     {
         int fds[2];
         if (pipe(fds) != 0)
             return false;
         const std::string rate = std::to_string(fps);
-        const std::string size = std::to_string(WIDTH) + "x" + std::to_string(HEIGHT);
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
         std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y",
             "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", rate,
             "-i", "pipe:0"};
@@ -238,23 +265,23 @@ private:
     FILE* out = nullptr;
 };
 
-// The back buffer of the frame being drawn, bottom row first, RGB.
-void readFrame(std::vector<unsigned char>& rgb)
+// The back buffer of the frame being drawn (width x height), bottom row first, RGB.
+void readFrame(std::vector<unsigned char>& rgb, int width, int height)
 {
-    rgb.resize(static_cast<size_t>(WIDTH) * HEIGHT * 3);
+    rgb.resize(static_cast<size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
 }
 
-bool saveStill(const std::vector<unsigned char>& rgb, const std::string& path)
+bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, const std::string& path)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
-    video::IImage* image = driver->createImage(video::ECF_R8G8B8, core::dimension2du(WIDTH, HEIGHT));
+    video::IImage* image = driver->createImage(video::ECF_R8G8B8, core::dimension2du(width, height));
     unsigned char* pixels = static_cast<unsigned char*>(image->lock());
-    const size_t row = static_cast<size_t>(WIDTH) * 3;
-    for (int y = 0; y < HEIGHT; ++y)
-        std::memcpy(pixels + row * y, rgb.data() + row * (HEIGHT - 1 - y), row);
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + row * y, rgb.data() + row * (height - 1 - y), row);
     image->unlock();
     const bool ok = driver->writeImageToFile(image, path.c_str());
     image->drop();
@@ -305,20 +332,64 @@ void percentiles(std::vector<double> v, double& median, double& p95)
     p95 = v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(v.size() * 0.95)) - 1)];
 }
 
-void printBench(const Timings& timings)
+// One line of the bench table; with a reference median (> 0), also it and the ratio to it.
+void printBenchRow(const char* name, const std::vector<double>& frames, double reference)
 {
-    std::printf("%-16s %8s %10s %10s\n", "row", "frames", "median ms", "p95 ms");
     double median, p95;
-    for (int i = 0; i < TIMELINE_ROWS; ++i) {
-        percentiles(timings.rows[i], median, p95);
-        std::printf("%-16s %8zu %10.2f %10.2f\n", timeline[i].name, timings.rows[i].size(), median, p95);
-    }
-    percentiles(timings.empty, median, p95);
-    std::printf("%-16s %8zu %10.2f %10.2f\n", "empty frame", timings.empty.size(), median, p95);
+    percentiles(frames, median, p95);
+    std::printf("%-16s %8zu %10.2f %10.2f", name, frames.size(), median, p95);
+    if (reference > 0)
+        std::printf(" %10.2f %9.2fx", reference, median / reference);
+    std::printf("\n");
+}
+
+// `reference`: the 1280x720 medians of the rows and the empty frame (last), or empty.
+void printBench(const Timings& timings, const std::vector<double>& reference)
+{
+    std::printf("%-16s %8s %10s %10s", "row", "frames", "median ms", "p95 ms");
+    if (!reference.empty())
+        std::printf(" %10s %10s", "720p ms", "vs 720p");
+    std::printf("\n");
+    const auto referenceAt = [&](int i) { return reference.empty() ? 0.0 : reference[i]; };
+    for (int i = 0; i < TIMELINE_ROWS; ++i)
+        printBenchRow(timeline[i].name, timings.rows[i], referenceAt(i));
+    printBenchRow("empty frame", timings.empty, referenceAt(TIMELINE_ROWS));
     std::printf("start-up: %.0f ms\n", timings.startupMs);
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+}
+
+// The median frame time of each row, and of the empty frame (last), in a 1280x720 run of the
+// same bench by a child jubilee-capture, so the cost of a larger picture is known per row.
+// Empty when that run fails.
+std::vector<double> referenceMedians(const CaptureOptions& options)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    std::string command = "'" + std::string(self) + "' --bench --size 1280x720 --fps " + std::to_string(options.fps);
+    if (options.untilMs >= 0)
+        command += " --until " + std::to_string(options.untilMs / 1000.0);
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return {};
+    std::vector<double> medians(TIMELINE_ROWS + 1, 0.0);
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe)) {
+        for (int i = 0; i <= TIMELINE_ROWS; ++i) {
+            const char* name = i < TIMELINE_ROWS ? timeline[i].name : "empty frame";
+            const size_t n = std::strlen(name);
+            size_t frames = 0;
+            if (std::strncmp(line, name, n) == 0 && line[n] == ' ')
+                std::sscanf(line + n, "%zu %lf", &frames, &medians[i]);
+        }
+    }
+    if (pclose(pipe) != 0)
+        return {};
+    return medians;
 }
 
 // Clear and present only: what a frame costs before any effect draws.
@@ -331,6 +402,26 @@ void measureEmptyFrames(Timings& timings, int count)
         driver->endScene();
         timings.empty.push_back(msSince(start));
     }
+}
+
+// Whether the driver made a picture of width x height: the window has that size and GL's
+// viewport can span it. Otherwise `refusal` says what was asked and what the driver allows.
+bool madeSize(int width, int height, std::string& refusal)
+{
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    const core::dimension2du made = device->getVideoDriver()->getScreenSize();
+    XWindowAttributes window{};
+    const video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
+    if (x11.OpenGLLinux.X11Display)
+        XGetWindowAttributes(static_cast<Display*>(x11.OpenGLLinux.X11Display), x11.OpenGLLinux.X11Window, &window);
+    if (width <= largest[0] && height <= largest[1] && window.width == width && window.height == height
+        && made == core::dimension2du(width, height) && glGetError() != GL_OUT_OF_MEMORY)
+        return true;
+    refusal = "the driver cannot make a " + std::to_string(width) + "x" + std::to_string(height)
+        + " picture (largest " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]) + ", window made "
+        + std::to_string(window.width) + "x" + std::to_string(window.height) + ")";
+    return false;
 }
 
 } // namespace
@@ -350,12 +441,27 @@ int runCapture(const CaptureOptions& options)
         return 1;
     }
 
-    if (!startDemo("w"))
+    const int width = options.width, height = options.height;
+    // The 1280x720 run goes first, so the two never share the processor.
+    std::vector<double> reference;
+    double referenceMs = 0; // left out of the start-up time
+    if (options.bench && (width != 1280 || height != 720)) {
+        const Clock::time_point referenceStart = Clock::now();
+        reference = referenceMedians(options);
+        referenceMs = msSince(referenceStart);
+    }
+    if (!startDemo("w", core::dimension2du(width, height)))
         return 1;
+    std::string refusal;
+    if (!madeSize(width, height, refusal)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
+        stopDemo();
+        return 2;
+    }
 
     VideoPipe video;
     const bool wantVideo = !options.videoFile.empty();
-    if (wantVideo && !video.open(options.videoFile, options.fps)) {
+    if (wantVideo && !video.open(options.videoFile, options.fps, width, height)) {
         std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
         stopDemo();
         return 1;
@@ -375,8 +481,8 @@ int runCapture(const CaptureOptions& options)
             if (!(still || (fixed && wantVideo)))
                 return;
             const Clock::time_point readStart = Clock::now();
-            readFrame(rgb);
-            if (still && !saveStill(rgb, options.outDir + "/" + stillName(timeMs))) {
+            readFrame(rgb, width, height);
+            if (still && !saveStill(rgb, width, height, options.outDir + "/" + stillName(timeMs))) {
                 std::fprintf(stderr, "jubilee-capture: cannot write %s\n", stillName(timeMs).c_str());
                 ok = false;
             }
@@ -388,7 +494,7 @@ int runCapture(const CaptureOptions& options)
         });
         const double frameMs = msSince(start) - readbackMs;
         if (timings.startupMs < 0)
-            timings.startupMs = msSinceProcessStart() - msSince(start);
+            timings.startupMs = msSinceProcessStart() - msSince(start) - referenceMs;
         for (int i = 0; i < TIMELINE_ROWS; ++i) {
             if (timeline[i].fx && timeline[i].showStart <= demoTime && demoTime < timeline[i].showEnd)
                 timings.rows[i].push_back(frameMs);
@@ -409,6 +515,6 @@ int runCapture(const CaptureOptions& options)
         measureEmptyFrames(timings, 120);
     stopDemo();
     if (options.bench)
-        printBench(timings);
+        printBench(timings, reference);
     return ok ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 // jubilee-capture: the demo on a fixed-step clock, for stills, videos and timings.
 // Frame k is drawn at demo time k * 1000 / fps ms; requested still times are drawn as extra
 // frames between them, so every effect sees the same frames it would see at that rate.
+// Pictures are --size pixels (1280x720 by default), drawn at that size, not scaled; a size the
+// driver cannot make ends the run with exit code 2.
 #pragma once
 
 #include <string>
@@ -13,7 +15,15 @@ struct CaptureOptions {
     std::string videoFile;
     int untilMs = -1; // -1: to the demo's end
     bool bench = false;
+    int width = 1280, height = 720; // the picture's size in pixels (--size WxH)
 };
+
+// The largest side --size accepts (8K and a little more): a multisampled 8192x8192 picture
+// already takes about 2 GiB under a software driver. The driver may still refuse a smaller one.
+constexpr int MAX_SIZE_SIDE = 8192;
+
+// Reads "WxH" (two whole numbers from 16 to MAX_SIZE_SIDE); false on anything else.
+bool parseSize(const std::string& text, int& width, int& height);
 
 // Parses the command line. False with a one-line `error` on unusable arguments.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);

@@ -10,7 +10,7 @@ namespace {
 
 const char* const USAGE =
     "usage: jubilee-capture [--fps N] [--frames T1,T2,... --out DIR] [--video FILE]\n"
-    "                       [--until T] [--bench] [--help] [--version]\n";
+    "                       [--until T] [--bench] [--size WxH] [--help] [--version]\n";
 
 const char* const OPTIONS =
     "\n"
@@ -19,11 +19,14 @@ const char* const OPTIONS =
     "  --fps N               frame k is drawn at demo time k/N (whole ms); default 60\n"
     "  --frames T1,T2,...    save the frames at those demo times (seconds) as PNG files\n"
     "                        named like 005.309.png\n"
-    "  --out DIR             the folder for the stills; default the working folder\n"
+    "  --out DIR             the folder for the stills, made with its parents; default\n"
+    "                        the working folder\n"
     "  --video FILE          the whole demo as a video with its music (needs ffmpeg)\n"
     "  --until T             stop at demo time T (seconds)\n"
     "  --bench               print frame timings per timeline row, start-up time and peak\n"
-    "                        memory\n"
+    "                        memory; at another --size, also each row's time at 1280x720\n"
+    "  --size WxH            draw at W x H pixels (default 1280x720); other shapes than\n"
+    "                        16:9 get black bars. A size the driver cannot make: exit 2\n"
     "  --help                show this text and exit\n"
     "  --version             show the version and exit\n"
     "\n"

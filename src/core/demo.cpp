@@ -14,6 +14,8 @@
 #include "platform/quit_signals.h"
 #include "platform/window_watch.h"
 #include "platform/x_errors.h"
+#include "platform/x_window.h"
+#include "text/layout_area.h"
 
 using namespace irr;
 
@@ -43,15 +45,23 @@ bool wantsWindow(const char* commandLine)
         && std::toupper(static_cast<unsigned char>(commandLine[0])) == 'W';
 }
 
-bool initDevice(const char* commandLine)
+bool initDevice(const char* commandLine, core::dimension2du windowSize)
 {
+    const bool fullScreen = windowSize.Width == 0 && !wantsWindow(commandLine);
+    if (windowSize.Width == 0 || windowSize.Height == 0)
+        windowSize = core::dimension2du(LAYOUT_WIDTH, LAYOUT_HEIGHT);
+    if (fullScreen)
+        screenSize(windowSize.Width, windowSize.Height);
+
     SIrrlichtCreationParameters params;
     params.DeviceType = EIDT_BEST;
     params.DriverType = video::EDT_OPENGL;
-    params.WindowSize = core::dimension2du(1280, 720);
+    params.WindowSize = windowSize;
     params.Bits = 32;
     params.ZBufferBits = 24;
-    params.Fullscreen = !wantsWindow(commandLine);
+    // The engine's own full screen switches the monitor's video mode; a window covering the
+    // screen never does.
+    params.Fullscreen = false;
     params.Stencilbuffer = true;
     params.Vsync = true;
     params.AntiAlias = 16;
@@ -76,17 +86,22 @@ bool initDevice(const char* commandLine)
         return false;
 
     video::IVideoDriver* driver = device->getVideoDriver();
+    const video::SExposedVideoData& x11 = driver->getExposedVideoData();
+    nameWindow(x11.OpenGLLinux.X11Display, x11.OpenGLLinux.X11Window, "jubilee", "Jubilee");
+    if (fullScreen)
+        requestFullScreen(x11.OpenGLLinux.X11Display, x11.OpenGLLinux.X11Window);
     driver->beginScene(true, true, video::SColor(0xff223344));
+    enterLayoutArea(driver);
     driver->endScene();
     device->getCursorControl()->setVisible(false);
-    watchWindow(driver->getExposedVideoData().OpenGLLinux.X11Window);
+    watchWindow(x11.OpenGLLinux.X11Window);
     device->getFileSystem()->addFileArchive("data/oldies.zip", false, false, io::EFAT_ZIP, "", nullptr);
     return true;
 }
 
-bool startDemo(const char* commandLine)
+bool startDemo(const char* commandLine, core::dimension2du windowSize)
 {
-    if (!initDevice(commandLine)) {
+    if (!initDevice(commandLine, windowSize)) {
         reportError("Error", "Error while initializing window");
         return false;
     }
@@ -128,6 +143,7 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     demoTime = timeMs / 1000.0;
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(0xff223355));
+    enterLayoutArea(driver); // every frame: the window may have been resized
     updateEffects();
     if (beforePresent)
         beforePresent();

@@ -23,16 +23,18 @@ public:
 bool wantsWindow(const char* commandLine);
 
 // Creates the device and its window, shows one empty frame, hides the cursor and mounts
-// data/oldies.zip. False when the device cannot be created.
-bool initDevice(const char* commandLine);
+// data/oldies.zip. False when the device cannot be created. The window: `windowSize` when
+// given; else 1280x720 when the command line asks for a window; else full screen, as a
+// borderless window covering the screen at its current mode (see platform/x_window.h).
+bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {});
 
 // Installs the quit-signal handlers, then start-up, frame loop and shut-down. False only
 // when the device cannot be created.
 bool runDemo(const char* commandLine);
 
 // Start-up up to and including the init pass (reports and returns false when the device
-// cannot be created), and the shut-down that follows the loop.
-bool startDemo(const char* commandLine);
+// cannot be created), and the shut-down that follows the loop. `windowSize` as for initDevice.
+bool startDemo(const char* commandLine, irr::core::dimension2du windowSize = {});
 void stopDemo();
 
 // The start of a frame-loop iteration: pumps the device's events, and answers whether this
@@ -41,7 +43,7 @@ void stopDemo();
 // it was destroyed.
 bool loopGoesOn();
 
-// Sets the clock to `timeMs`, draws the frame (clear, effects, present) and counts it;
+// Sets the clock to `timeMs`, draws the frame (clear, layout area, effects, present) and counts it;
 // every 100th frame writes the frame rate into the window caption. `beforePresent`, when
 // given, runs after the effects and before the frame is presented (to read it back).
 void drawFrame(int timeMs, const std::function<void()>& beforePresent = {});

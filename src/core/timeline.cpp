@@ -69,7 +69,10 @@ void initEffects(TimelineEntry* rows, int count)
     }
     // Whatever the prewarm renders drew, the frame the viewer sees is black.
     const video::SColor black(0xff000000);
-    driver->draw2DRectangle(core::rect<s32>(0, 0, 1280, 720), black, black, black, black, nullptr);
+    const core::recti screen(0, 0, static_cast<s32>(driver->getScreenSize().Width),
+                             static_cast<s32>(driver->getScreenSize().Height));
+    driver->setViewPort(screen);
+    driver->draw2DRectangle(screen, black, black, black, black, nullptr);
     driver->endScene();
 }
 

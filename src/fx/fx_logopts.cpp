@@ -18,6 +18,7 @@
 #include "fx/shader_constants.h"
 #include "core/report.h"
 #include "fx/effects.h"
+#include "text/layout_area.h"
 
 using namespace irr;
 
@@ -64,6 +65,9 @@ void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
     setTransformConstants(services);
     const f32 lens[3] = {lensPos.X, lensPos.Y, lensPos.Z};
     services->setVertexShaderConstant("mLensPos", lens, 3);
+    // Point sizes are in pixels: they grow with the layout area, so the logo looks the same.
+    const f32 pixelScale = currentLayoutScale(services->getVideoDriver());
+    services->setVertexShaderConstant("mPixelScale", &pixelScale, 1);
 }
 
 // ---- parsing ---------------------------------------------------------------------------
@@ -239,7 +243,8 @@ s32 addLogoMaterial()
 void buildScene(scene::SMesh* mesh)
 {
     logo.sceneManager = device->getSceneManager()->createNewSceneManager(false);
-    logo.sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true);
+    logo.sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
+        ->setAspectRatio(LAYOUT_ASPECT);
     logo.sceneManager->getActiveCamera()->setPosition(core::vector3df(0, 0, -5));
     logo.node = logo.sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();

@@ -7,6 +7,7 @@
 #include "fx/lcg_random.h"
 #include "fx/shader_constants.h"
 #include "fx/ramps.h"
+#include "text/layout_area.h"
 
 using namespace irr;
 
@@ -87,11 +88,12 @@ scene::SMesh* buildPuffMesh(u32 width, u32 height)
 bool PuffPtsFx::init()
 {
     video::IVideoDriver* driver = device->getVideoDriver();
-    const core::dimension2du screen = driver->getScreenSize();
-    scene::SMesh* mesh = buildPuffMesh(screen.Width, screen.Height);
+    // Puff sizes are fractions of the viewport, which is the layout area at any output size.
+    scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT);
 
     sceneManager = device->getSceneManager()->createNewSceneManager(false);
-    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true);
+    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
+        ->setAspectRatio(LAYOUT_ASPECT);
     sceneManager->getActiveCamera()->setPosition(core::vector3df(0, 0.5f, -1.5f));
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();

@@ -5,6 +5,7 @@
 
 #include "core/demo.h"
 #include "core/report.h"
+#include "text/layout_area.h"
 
 using namespace irr;
 
@@ -86,7 +87,9 @@ bool openScene(const Fx& fx, scene::ISceneManager*& sceneManager, const char* fi
             *slot.node = nullptr;
         return false;
     }
-    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true);
+    // Scenes are framed for the layout area, whatever the window's shape.
+    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
+        ->setAspectRatio(LAYOUT_ASPECT);
     openScenes[&fx] = &sceneManager;
     return true;
 }

@@ -4,6 +4,7 @@
 #include "text/quad_renderer.h"
 
 #include "core/demo.h"
+#include "text/layout_area.h"
 
 using namespace irr;
 using namespace irr::video;
@@ -50,8 +51,11 @@ void QuadRenderer::begin()
     driver = device->getVideoDriver();
     driver->setTransform(ETS_WORLD, core::IdentityMatrix);
     driver->setTransform(ETS_VIEW, view);
-    const core::dimension2du size = driver->getCurrentRenderTargetSize();
-    const f32 w = static_cast<f32>(size.Width), h = static_cast<f32>(size.Height);
+    // The viewport is the layout area (see layout_area.h): layout units span all of it.
+    const f32 w = static_cast<f32>(LAYOUT_WIDTH), h = static_cast<f32>(LAYOUT_HEIGHT);
+    pixelScale = currentLayoutScale(driver);
+    if (pixelScale <= 0)
+        pixelScale = 1;
     core::matrix4 p(core::matrix4::EM4CONST_NOTHING);
     for (int i = 0; i < 16; ++i)
         p[i] = 0;

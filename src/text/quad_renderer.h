@@ -1,5 +1,5 @@
 // The batched 2D quad renderer: sprites made from images (power-of-two textures with colour
-// bled into transparent pixels) append quads in screen pixels to one vertex/index batch, drawn
+// bled into transparent pixels) append quads in 1280x720 layout units to one vertex/index batch, drawn
 // with one engine call per run of quads sharing texture, blend mode and texture flags.
 // Needs the global `device`; text effects bracket their drawing with begin and end.
 #pragma once
@@ -53,7 +53,8 @@ public:
     QuadRenderer();
     ~QuadRenderer() override;
 
-    // Sets the pixel projection for the current render target and drops any unflushed batch.
+    // Sets the projection of layout units onto the viewport (the layout area) and drops any
+    // unflushed batch.
     void begin() override;
     void end() override;
     void setDefaultFlags(int flags) override;
@@ -80,6 +81,7 @@ public:
     irr::IrrlichtDevice* device;
     irr::video::IVideoDriver* driver;
     irr::video::SMaterial material;
+    float pixelScale = 1; // output pixels per layout unit, taken by begin
     int defaultFlags = DRAW_TINT | DRAW_ALPHA | TEX_BILINEAR | TEX_STATE19;
     int vertexCount = 0;
     int triangleCount = 0;

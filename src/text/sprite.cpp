@@ -117,6 +117,12 @@ u32 vertexColor(int drawFlags, u32 argb)
     return c;
 }
 
+// `at` (layout units) rounded down to the output pixel it starts in.
+float snapToPixel(float at, float pixelScale)
+{
+    return std::floor(at * pixelScale) / pixelScale;
+}
+
 // Where the quad's left (or top) edge lies for the plain path; `origin` < 0 means none.
 float plainStart(float at, float size, int drawFlags, int farFlag, int centreFlag, bool hasOrigin,
                  float origin, float pivot)
@@ -151,10 +157,10 @@ void QuadSprite::plainCorners(core::vector3df out[4], int drawFlags, float x, fl
     float y0 = plainStart(y, h, drawFlags, DRAW_BOTTOM, DRAW_VCENTER, hasOrigin, originY, py);
     float x1 = x0 + w, y1 = y0 + h;
     if (drawFlags & DRAW_SNAP) {
-        x0 = std::floor(x0);
-        y0 = std::floor(y0);
-        x1 = std::floor(x1);
-        y1 = std::floor(y1);
+        x0 = snapToPixel(x0, renderer->pixelScale);
+        y0 = snapToPixel(y0, renderer->pixelScale);
+        x1 = snapToPixel(x1, renderer->pixelScale);
+        y1 = snapToPixel(y1, renderer->pixelScale);
     }
     out[0].set(x0, y0, 0);
     out[1].set(x1, y0, 0);
@@ -169,10 +175,10 @@ void QuadSprite::transformCorners(core::vector3df out[4], int drawFlags, float x
     const float b = transformOffset(drawFlags, DRAW_BOTTOM, DRAW_VCENTER, hasOrigin, originY, py);
     float l = -px - a, r = px - a, t = -py - b, bottom = py - b;
     if (drawFlags & DRAW_SNAP) {
-        l = std::floor(l);
-        r = std::floor(r);
-        t = std::floor(t);
-        bottom = std::floor(bottom);
+        l = snapToPixel(l, renderer->pixelScale);
+        r = snapToPixel(r, renderer->pixelScale);
+        t = snapToPixel(t, renderer->pixelScale);
+        bottom = snapToPixel(bottom, renderer->pixelScale);
     }
     if ((drawFlags & (DRAW_ROTATE | DRAW_SCALE)) == DRAW_SCALE) {
         // Scale and move only (every scaled glyph): the matrix product below, term by term.

@@ -23,7 +23,7 @@ enum : int {
     DRAW_TRANSFORM = 0x100, // build through a matrix (rotation, scale)
     DRAW_ROTATE = 0x200,   // with DRAW_TRANSFORM: rotate by `rotation`
     DRAW_SCALE = 0x400,    // with DRAW_TRANSFORM: scale by `scaleX`, `scaleY`
-    DRAW_SNAP = 0x800,     // round quad coordinates down to whole pixels
+    DRAW_SNAP = 0x800,     // round quad coordinates down to whole output pixels
 };
 
 class QuadRenderer;

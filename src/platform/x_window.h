@@ -1,0 +1,15 @@
+// The demo's X window: its name, and full screen without a video-mode change: the demo's window is made the size of the screen at
+// (0, 0) and, where a window manager runs, asked into its full-screen state (EWMH). Nothing about
+// the monitor changes, so nothing needs restoring however the program ends.
+#pragma once
+
+// The size of the default X screen of $DISPLAY in pixels; false when no display opens.
+bool screenSize(unsigned& width, unsigned& height);
+
+// Names `window` for window managers and tools: WM_CLASS `name`, class `className`.
+void nameWindow(void* display, unsigned long window, const char* name, const char* className);
+
+// Asks the window manager to show `window` of `display` (an Xlib Display*) full screen: sets
+// _NET_WM_STATE_FULLSCREEN on it and sends the state message to the root window. Without a
+// window manager nothing answers, and the window stays as it was made.
+void requestFullScreen(void* display, unsigned long window);
