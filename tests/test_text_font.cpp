@@ -246,6 +246,13 @@ TEST_F(FontLoadTest, DemoFontLoadsWithTheDemoCharacters)
                                0.75f, 1216, 0),
               6);
     EXPECT_LE(width, 1216);
+    float unwrapped = 0;
+    font->measureBox(&unwrapped, &height,
+                     "Thanks for watching\n\nrOOv 20 yr jubilee vavevadud\n"
+                     "(rOOv 20v juhlasikerm\xE4)\n\n",
+                     0.75f, 0, 0);
+    EXPECT_GT(unwrapped, 600);
+    EXPECT_FLOAT_EQ(width, unwrapped);
 }
 
 } // namespace

@@ -146,10 +146,13 @@ public:
     int wordLength = 0;
     float lineWidth = 0;
     bool done = false;
+    bool breakPending = false; // the current line was ended by a newline not yet returned
 
 private:
-    // Step at a word end in wrap mode; true when it emitted a line.
-    bool wordEnd(unsigned char c, const char** outStart, int* outLength, float* outWidth);
+    // Step at a word end in wrap mode at character c (`bytes` long with its escape); true when
+    // it emitted a line.
+    bool wordEnd(unsigned char c, int bytes, const char** outStart, int* outLength,
+                 float* outWidth);
     void emit(const char* start, int length, float width, const char** outStart, int* outLength,
               float* outWidth);
 };
