@@ -12,6 +12,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdotool x11-utils libgl1-mesa-dri
   ffmpeg sox
+  clang libclang-rt-dev llvm
 )
 
 sudo=""
