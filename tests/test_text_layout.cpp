@@ -189,6 +189,8 @@ TEST_F(LayoutTest, LinesEndAtTheLengthLimit)
         {"ab\nab", 0, 3, {"ab", ""}},
         {"ab bab", 30, 4, {"ab ", "b"}},      // the word wraps back at the limit
         {"ab b\\tb", 1000, 6, {"ab b\\t"}},
+        {"ab\\nab", 0, 2, {"ab"}},          // a backslash at the limit opens no escape
+        {"ab ab\\n", 12, 5, {"ab ", "ab", ""}}, // forced words, as before a zero
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.limit));

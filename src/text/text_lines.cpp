@@ -71,7 +71,8 @@ bool TextLineIterator::wordEnd(unsigned char c, int bytes, const char** outStart
     }
     bool emitted = false;
     if (forced || (boxWidth <= lineWidth + spaceWidth && consumed)) {
-        emit(lineStart, lineLength + bytes, lineWidth, outStart, outLength, outWidth);
+        emit(lineStart, lineLength + (consumed ? bytes : 0), lineWidth, outStart, outLength,
+             outWidth);
         lineCount += 1;
         // After a zero there is no text: the next line starts on the zero, never past it.
         lineStart = text + pos + (c != 0 ? 1 : 0);
@@ -107,12 +108,11 @@ bool TextLineIterator::next(const char** outStart, int* outLength, float* outWid
     for (;;) {
         const int at = pos;
         unsigned char c = static_cast<unsigned char>(text[pos]);
-        if (!escaped && (font->options & 1) && c == '\\') { // counted with the escaped character
+        // The backslash is counted with the escaped character; at the limit it opens nothing.
+        if (!escaped && (font->options & 1) && c == '\\' && at < limit) {
             pos += 1;
             escaped = true;
-            if (at < limit)
-                continue;
-            break;
+            continue;
         }
         const int bytes = escaped ? 2 : 1;
         if (escaped)
