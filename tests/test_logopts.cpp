@@ -16,6 +16,7 @@
 #include "core/fx.h"
 #include "fx/effects.h"
 #include "fx/fx_logopts.h"
+#include "fx/point_file.h"
 #include "test_support.h"
 
 using namespace irr;
@@ -185,6 +186,38 @@ TEST_F(LogoTest, BrokenFilesAreReportedAndRejectedWithoutReadingPastTheirEnd)
     }
     write(good);
     EXPECT_TRUE(logoPtsFx.init());
+}
+
+// The parser on memory: every cut of a valid file is refused as ending too early, at a byte
+// inside the cut (the buffers are exactly the cut's size, so the sanitizer build sees any read
+// past it); the whole file gives its rectangle and points.
+TEST(PointFileParser, EveryCutOfAValidFileIsRefusedInsideIt)
+{
+    LogoBytes file;
+    file.header(6, 2, -1, -2, 3, 4).shape("ab", 2).u32(1).point(1, 2, 4).u32(0).shape("", 1).u32(2);
+    file.point(5, 6, 4).point(7, 8, 4);
+    for (size_t cut = 0; cut < file.bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const std::vector<uint8_t> bytes(file.bytes.begin(), file.bytes.begin() + cut);
+        PointFile parsed;
+        PointFileFault fault;
+        EXPECT_FALSE(parsePointFile(bytes.data(), bytes.size(), parsed, fault));
+        EXPECT_STREQ(fault.why, "ends too early");
+        EXPECT_LE(fault.at, cut);
+    }
+    PointFile parsed;
+    PointFileFault fault;
+    ASSERT_TRUE(parsePointFile(file.bytes.data(), file.bytes.size(), parsed, fault));
+    EXPECT_EQ(fault.why, nullptr);
+    EXPECT_EQ(fault.at, file.bytes.size());
+    EXPECT_EQ(parsed.minX, -1.0f);
+    EXPECT_EQ(parsed.maxY, 4.0f);
+    ASSERT_EQ(parsed.shapes.size(), 2u);
+    ASSERT_EQ(parsed.shapes[0].paths.size(), 2u);
+    EXPECT_TRUE(parsed.shapes[0].paths[1].points.empty());
+    ASSERT_EQ(parsed.shapes[1].paths[0].points.size(), 2u);
+    EXPECT_EQ(parsed.shapes[1].paths[0].points[1].x, 7.0f);
+    EXPECT_EQ(parsed.shapes[1].paths[0].points[1].y, 8.0f);
 }
 
 TEST_F(LogoTest, AMissingFileIsReported)

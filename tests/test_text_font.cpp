@@ -2,9 +2,14 @@
 // space, kerning groups, page lookup, reloads, malformed files, and the baked demo font.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
+#include "core/text_objects.h"
 #include "test_support.h"
 #include "test_text_support.h"
 
@@ -171,6 +176,151 @@ TEST_F(FontLoadTest, MalformedCountsFailCleanly)
     EXPECT_EQ(font->kerningCount, 0);
 }
 
+// The reason a load failed names the line or page at fault; a success clears it.
+TEST_F(FontLoadTest, FailuresSayWhy)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        const char* why;
+    } cases[] = {
+        {"info face", "info name", "line 1: no valid info line"},
+        {"blueChnl=4", "blueChnl=", "line 2: no valid common line"},
+        {"file=\"tiny_0.png\"", "file=tiny_0.png", "line 3: no valid page line"},
+        {"chars count=6", "chars number=6", "line 4: no valid chars line"},
+        {"char id=65", "char id=A", "line 6: no valid char line"},
+        {"kernings count=4", "kernings count=5", "line 16: no valid kerning line"},
+        {"chars count=6", "chars count=2000000000", "line 4: a count of 2000000000 does not fit the file"},
+        {"tiny_0.png", "missing.png", "cannot load page image missing.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(load(replaced(tinyFontText(), c.from, c.to))) << c.from;
+        EXPECT_EQ(font->loadError, c.why) << c.from;
+    }
+    const std::string good = writeFont(folder, tinyFontText());
+    std::strncpy(font->fileName, good.c_str(), sizeof font->fileName - 1);
+    ASSERT_TRUE(font->reload());
+    EXPECT_EQ(font->loadError, "");
+}
+
+// The file loader reads through the memory parser: the same tables, no pages, and a line cut
+// at 511 characters as a file line would be.
+TEST_F(FontLoadTest, ParsingFromMemoryMatchesTheFile)
+{
+    const std::string text = tinyFontText();
+    ASSERT_TRUE(load(text));
+    BitmapFont* parsed = makeFont(renderer, "");
+    // Exactly the bytes of the text, so a read past them is caught by the sanitizer build.
+    const std::vector<char> bytes(text.begin(), text.end() - 1); // without the last newline
+    ASSERT_TRUE(parsed->parse(bytes.data(), bytes.size()));
+    ASSERT_EQ(parsed->glyphCount, font->glyphCount);
+    for (int i = 0; i < font->glyphCount; ++i) {
+        EXPECT_EQ(parsed->glyphs[i].id, font->glyphs[i].id);
+        EXPECT_EQ(parsed->glyphs[i].xadvance, font->glyphs[i].xadvance);
+        EXPECT_EQ(parsed->glyphs[i].firstKerning, font->glyphs[i].firstKerning);
+    }
+    EXPECT_EQ(parsed->kerningCount, 4);
+    EXPECT_EQ(parsed->getKerning(parsed->findGlyph(65), 65, 86), -3);
+    ASSERT_EQ(parsed->pages, 1);
+    EXPECT_EQ(parsed->pageTable[0].sprite, nullptr);
+
+    // The bytes after a cut no longer hold the char line that follows.
+    const size_t cut = text.find("char id=97");
+    EXPECT_FALSE(parsed->parse(text.data(), cut + 5));
+    EXPECT_EQ(parsed->loadError, "line 8: no valid char line");
+    const std::string longLine = replaced(text, "outline=0", "outline=0" + std::string(600, ' '));
+    EXPECT_FALSE(parsed->parse(longLine.data(), longLine.size()));
+    EXPECT_EQ(parsed->loadError, "line 2: no valid common line");
+    EXPECT_FALSE(parsed->parse(nullptr, 0));
+    EXPECT_EQ(parsed->loadError, "line 1: no valid info line");
+    delete parsed;
+}
+
+// A glyph whose kerning group starts past entry 32,767 still finds it.
+TEST_F(FontLoadTest, KerningGroupsFarIntoALargeTable)
+{
+    const int filler = 40000;
+    std::string text = tinyFontText();
+    text = text.substr(0, text.find("kernings count"));
+    text += "kernings count=" + std::to_string(filler + 2) + "\n";
+    for (int i = 0; i < filler; ++i)
+        text += "kerning first=120 second=65 amount=1\n";
+    text += "kerning first=98 second=97 amount=-2\nkerning first=98 second=65 amount=-4\n";
+    ASSERT_TRUE(load(text));
+    const int b = font->findGlyph(98);
+    EXPECT_EQ(font->glyphs[b].firstKerning, filler);
+    EXPECT_EQ(font->getKerning(b, 98, 65), -4);
+    EXPECT_FLOAT_EQ(font->getTextWidth("ba", 1.0f, -1), 9 - 2 + 8);
+}
+
+// The longest names the fields hold: the page path beside the font is tried, then the bare
+// name, which here is an absolute path.
+TEST_F(FontLoadTest, PagesUnderTheLongestNames)
+{
+    std::string deep = makeTempFolder(); // grown to 125 characters, for the font "f" in it
+    while (deep.size() < 125) {
+        const size_t rest = 125 - deep.size();
+        deep += "/" + std::string(rest > 40 ? 20 : rest - 1, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    std::string page = makeTempFolder() + "/";
+    page += std::string(127 - page.size() - 4, 'p') + ".png";
+    ASSERT_EQ(page.size(), 127u);
+    writeImage(page, 16, 16, 0xFFFFFFFF);
+    const std::string path = writeFont(deep, replaced(tinyFontText(), "tiny_0.png", page));
+    const std::string longName = deep + "/f";
+    ASSERT_EQ(longName.size(), 127u);
+    ASSERT_EQ(std::rename(path.c_str(), longName.c_str()), 0);
+    delete font;
+    font = makeFont(renderer, longName);
+    ASSERT_TRUE(font->load()) << font->loadError;
+    EXPECT_EQ(font->pageTable[0].sprite->width, 16u);
+}
+
+// At start-up a font that does not load is reported once, naming the file and why; the
+// demo goes on with a font that draws nothing.
+TEST_F(FontLoadTest, AFontThatDoesNotLoadIsReportedOnce)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const struct {
+        const char* what;
+        std::string why;
+    } cases[] = {
+        {"missing", "cannot open it: No such file or directory"},
+        {"folder", "cannot read it: Is a directory"},
+        {"noise", "line 1: no valid info line"},
+        {"no page", "cannot load page image tiny_0.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string work = makeTempFolder();
+        ASSERT_EQ(mkdir((work + "/data").c_str(), 0755), 0);
+        const std::string fnt = work + "/data/orfk110.fnt";
+        if (c.what == std::string("folder")) {
+            ASSERT_EQ(mkdir(fnt.c_str(), 0755), 0);
+        } else if (c.what == std::string("noise")) {
+            std::ofstream(fnt, std::ios::binary) << std::string("\x89\x01\xff\0\n\n\x7f", 7);
+        } else if (c.what == std::string("no page")) {
+            std::ofstream(fnt, std::ios::binary) << tinyFontText();
+        }
+        ASSERT_EQ(chdir(work.c_str()), 0);
+        ReportCapture capture;
+        createTextObjects();
+        EXPECT_EQ(chdir(cwd), 0);
+        ASSERT_NE(::font, nullptr); // the global, not the fixture's
+        EXPECT_FALSE(::font->loaded);
+        ASSERT_EQ(capture.reports().size(), 1u);
+        EXPECT_EQ(capture.reports()[0].caption, "Error");
+        EXPECT_EQ(capture.reports()[0].text, "Can't load font data/orfk110.fnt: " + c.why);
+        const ColorBytes white = {255, 255, 255, 255};
+        quadRenderer->begin();
+        ::font->drawBox(640, 360, "ab\nab", DRAW_HCENTER, 0.5f, 1216, &white, 0);
+        quadRenderer->end();
+        deleteTextObjects();
+    }
+}
+
 TEST_F(FontLoadTest, PageMissingBesideTheFontIsFoundByItsBareName)
 {
     const std::string elsewhere = makeTempFolder();
@@ -246,6 +396,13 @@ TEST_F(FontLoadTest, DemoFontLoadsWithTheDemoCharacters)
                                0.75f, 1216, 0),
               6);
     EXPECT_LE(width, 1216);
+    float unwrapped = 0;
+    font->measureBox(&unwrapped, &height,
+                     "Thanks for watching\n\nrOOv 20 yr jubilee vavevadud\n"
+                     "(rOOv 20v juhlasikerm\xE4)\n\n",
+                     0.75f, 0, 0);
+    EXPECT_GT(unwrapped, 600);
+    EXPECT_FLOAT_EQ(width, unwrapped);
 }
 
 } // namespace

@@ -39,14 +39,16 @@ protected:
         renderer->batches.clear();
         return out;
     }
-    // The lines the iterator gives, as strings up to their length or terminating zero.
-    std::vector<std::string> lines(const char* text, float boxWidth, int* lineCount = nullptr)
+    // The lines the iterator gives, as strings up to their length or terminating zero (at
+    // most 20: an iterator that never ends fails instead of hanging).
+    std::vector<std::string> lines(const char* text, float boxWidth, int* lineCount = nullptr,
+                                   int limit = 0)
     {
-        TextLineIterator it(font, text, 1.0f, boxWidth, 0);
+        TextLineIterator it(font, text, 1.0f, boxWidth, limit);
         std::vector<std::string> out;
         const char* start = nullptr;
         int length = 0;
-        while (it.next(&start, &length, nullptr))
+        while (out.size() < 20 && it.next(&start, &length, nullptr))
             out.push_back(std::string(start, strnlen(start, length)));
         if (lineCount)
             *lineCount = it.lineCount;
@@ -145,11 +147,54 @@ TEST_F(LayoutTest, LineBreaking)
         {"aaaaaaaaaa", 5, {"aaaaaaaaaa", ""}, 2},      // a forced word at the end
         {"ab\nab", 5, {"ab\n", "ab", ""}, 3},        // a forced word keeps its newline
         {"", 0, {}, 0},
+        // A word that wraps back at a newline keeps the hard break after it.
+        {"aaaa bbbb\naa", 60, {"aaaa ", "bbbb", "aa"}, 3},
+        {"aaaa bbbb\\naa", 60, {"aaaa ", "bbbb", "aa"}, 3},
+        {"aaaa bbbb\n", 60, {"aaaa ", "bbbb", ""}, 3},
+        // A word is measured with all its bytes: the escaped tab's advance pushes it over.
+        {"ab b\\tb", 60, {"ab ", "b\\tb"}, 2},
     };
     for (const auto& c : cases) {
         int count = -1;
         EXPECT_EQ(lines(c.text, c.box, &count), c.lines) << c.text << " / " << c.box;
         EXPECT_EQ(count, c.lineCount) << c.text << " / " << c.box;
+    }
+}
+
+// Line lengths are in bytes, as drawText reads them: a line holding escapes draws every one of
+// its characters, with or without wrapping.
+TEST_F(LayoutTest, LinesWithEscapesKeepTheirLastCharacters)
+{
+    const char* text = "a\\tb\\ta\\\\b\nab";
+    for (float box : {0.0f, 1000.0f}) {
+        SCOPED_TRACE(box);
+        EXPECT_EQ(lines(text, box), (std::vector<std::string>{"a\\tb\\ta\\\\b", "ab"}));
+        EXPECT_EQ(font->drawBox(0, 0, text, 0, 1.0f, box, &WHITE, 0), 2);
+        // a, tab, b, tab, a, b (the backslash has no glyph here), then a, b.
+        EXPECT_EQ(corners().size(), 8u);
+    }
+}
+
+// A length limit ends the text: nothing at or past it is drawn or breaks a line.
+TEST_F(LayoutTest, LinesEndAtTheLengthLimit)
+{
+    const struct {
+        const char* text;
+        float box;
+        int limit;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ab\nab", 0, 2, {"ab"}},
+        {"ab\nab", 1000, 2, {"ab"}},
+        {"ab\nab", 0, 3, {"ab", ""}},
+        {"ab bab", 30, 4, {"ab ", "b"}},      // the word wraps back at the limit
+        {"ab b\\tb", 1000, 6, {"ab b\\t"}},
+        {"ab\\nab", 0, 2, {"ab"}},          // a backslash at the limit opens no escape
+        {"ab ab\\n", 12, 5, {"ab ", "ab", ""}}, // forced words, as before a zero
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.limit));
+        EXPECT_EQ(lines(c.text, c.box, nullptr, c.limit), c.lines);
     }
 }
 
@@ -159,6 +204,14 @@ TEST_F(LayoutTest, BoxesMeasureAndAlign)
     EXPECT_EQ(font->measureBox(&width, &height, "ab\nb\n", 1.0f, 0, 0), 3);
     EXPECT_FLOAT_EQ(width, 17);
     EXPECT_FLOAT_EQ(height, 120);
+    // A box wide enough for every line measures as the unwrapped text does.
+    for (const char* text : {"ab\nb\n", "ab\nb", "b\nab ab", "a\\tb\nb"}) {
+        float unwrapped = -1, wrapped = -1;
+        font->measureBox(&unwrapped, &height, text, 1.0f, 0, 0);
+        font->measureBox(&wrapped, &height, text, 1.0f, 1000, 0);
+        EXPECT_GT(unwrapped, 0) << text;
+        EXPECT_FLOAT_EQ(wrapped, unwrapped) << text;
+    }
     width = -1;
     EXPECT_EQ(font->measureBox(&width, &height, "", 1.0f, 0, 0), 0);
     EXPECT_EQ(width, -1); // untouched

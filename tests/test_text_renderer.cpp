@@ -261,4 +261,47 @@ TEST_F(RendererTest, TexturesArePaddedToPowersOfTwo)
     EXPECT_EQ(renderer->loadSprite("data/no-such-image.png", -1), nullptr);
 }
 
+// An image in a format the engine makes textures from but never new images in (a float
+// format): padding it cannot get a work image. Counts its own release.
+class FloatImage : public IImage {
+public:
+    explicit FloatImage(bool* released) : released(released) {}
+    ~FloatImage() override { *released = true; }
+    void* lock() override { return pixels; }
+    void unlock() override {}
+    const core::dimension2du& getDimension() const override { return size; }
+    u32 getBitsPerPixel() const override { return 32; }
+    u32 getBytesPerPixel() const override { return 4; }
+    u32 getImageDataSizeInBytes() const override { return sizeof pixels; }
+    u32 getImageDataSizeInPixels() const override { return 9; }
+    SColor getPixel(u32, u32) const override { return SColor(0); }
+    void setPixel(u32, u32, const SColor&, bool) override {}
+    ECOLOR_FORMAT getColorFormat() const override { return ECF_R32F; }
+    u32 getRedMask() const override { return 0; }
+    u32 getGreenMask() const override { return 0; }
+    u32 getBlueMask() const override { return 0; }
+    u32 getAlphaMask() const override { return 0; }
+    u32 getPitch() const override { return 12; }
+    void copyToScaling(void*, u32, u32, ECOLOR_FORMAT, u32) override {}
+    void copyToScaling(IImage*) override {}
+    void copyTo(IImage*, const core::position2di&) override {}
+    void copyTo(IImage*, const core::position2di&, const core::recti&, const core::recti*) override {}
+    void copyToWithAlpha(IImage*, const core::position2di&, const core::recti&, const SColor&,
+                         const core::recti*) override {}
+    void copyToScalingBoxFilter(IImage*, s32, bool) override {}
+    void fill(const SColor&) override {}
+
+private:
+    bool* released;
+    core::dimension2du size{3, 3};
+    float pixels[9] = {};
+};
+
+TEST_F(RendererTest, AnImageThatCannotBePaddedGivesNoSprite)
+{
+    bool released = false;
+    EXPECT_EQ(renderer->createSprite("float", new FloatImage(&released), true, -1, nullptr), nullptr);
+    EXPECT_TRUE(released);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 // Owner of the global text objects: the quad renderer and the font made over it.
 // The font takes the renderer at construction, so the renderer is made first and goes last.
+// A font that does not load is reported here, once; the demo goes on without titles.
 #include "core/text_objects.h"
 
+#include "core/report.h"
 #include "text/font.h"
 #include "text/quad_renderer.h"
 
@@ -12,7 +14,8 @@ void createTextObjects()
 {
     quadRenderer = new QuadRenderer();
     font = new BitmapFont();
-    font->load(); // a font that did not load draws what it can
+    if (!font->load()) // a font that did not load draws what it can: nothing, mostly
+        reportError("Error", "Can't load font %s: %s", font->fileName, font->loadError.c_str());
 }
 
 void deleteTextObjects()

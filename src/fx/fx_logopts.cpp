@@ -1,7 +1,7 @@
 // LogoPtsFx, timeline row "fx_logopts": the logo read from data/logopts.wbs, one point per
 // vertex of a flat mesh, turning into view about the vertical axis while a lens circles over it.
-// The parser never reads past the loaded bytes: a file whose counts or names run past its end,
-// or whose counts are negative, is reported and rejected, and init fails.
+// A point file whose counts or names run past its end, or whose counts are negative, is
+// reported and rejected (fx/point_file.h parses it), and init fails.
 #include "fx/fx_logopts.h"
 
 #include <GL/gl.h>
@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -19,27 +18,15 @@
 #include "core/report.h"
 #include "fx/effects.h"
 #include "text/layout_area.h"
+#include "fx/point_file.h"
 
 using namespace irr;
 
 namespace {
 
 const char* const LOGO_FILE = "data/logopts.wbs";
-constexpr u32 HEADER_SIZE = 32;
 constexpr u32 MAX_POINTS = 65536; // the 16-bit index range
 constexpr f32 LOGO_SCALE = 0.003f;
-
-struct LogoPoint {
-    f32 x, y;
-};
-
-struct LogoPath {
-    std::vector<LogoPoint> points;
-};
-
-struct LogoShape {
-    std::vector<LogoPath> paths;
-};
 
 // Everything the effect holds between init and deinit.
 struct {
@@ -70,107 +57,7 @@ void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
     services->setVertexShaderConstant("mPixelScale", &pixelScale, 1);
 }
 
-// ---- parsing ---------------------------------------------------------------------------
-
-// Reads little-endian values from the loaded file; every read is checked against its end.
-struct Cursor {
-    const u8* data;
-    u32 size;
-    u32 pos;
-    const char* fault = nullptr; // set by the first failed read or check
-
-    bool has(u32 bytes) const { return fault == nullptr && bytes <= size - pos; }
-    u32 u32At(u32 at) const
-    {
-        return data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<u32>(data[at + 3]) << 24;
-    }
-    bool skip(u32 bytes)
-    {
-        if (!has(bytes))
-            return fail("ends too early");
-        pos += bytes;
-        return true;
-    }
-    bool fail(const char* why)
-    {
-        if (!fault)
-            fault = why;
-        return false;
-    }
-    // A count of items of at least `itemBytes` each: negative counts and counts that cannot
-    // fit in the rest of the file are faults, so nothing is ever allocated for them.
-    bool count(u32 itemBytes, s32& n)
-    {
-        if (!has(4))
-            return fail("ends too early");
-        n = static_cast<s32>(u32At(pos));
-        pos += 4;
-        if (n < 0)
-            return fail("has a negative count");
-        if (static_cast<u64>(n) * itemBytes > size - pos)
-            return fail("ends too early");
-        return true;
-    }
-    f32 f32At(u32 at) const
-    {
-        const u32 bits = u32At(at);
-        f32 f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
-    }
-};
-
-bool parsePath(Cursor& in, u32 recordSize, LogoPath& path)
-{
-    s32 n;
-    if (!in.count(recordSize, n))
-        return false;
-    path.points.resize(n);
-    for (LogoPoint& p : path.points) {
-        p.x = in.f32At(in.pos);
-        p.y = in.f32At(in.pos + 4);
-        in.pos += recordSize;
-    }
-    return true;
-}
-
-bool parseShape(Cursor& in, u32 recordSize, LogoShape& shape)
-{
-    if (!in.skip(2))
-        return false;
-    const u32 nameLength = in.data[in.pos - 2] | in.data[in.pos - 1] << 8;
-    s32 n;
-    if (!in.skip(nameLength) || !in.count(4, n))
-        return false;
-    shape.paths.resize(n);
-    for (LogoPath& path : shape.paths)
-        if (!parsePath(in, recordSize, path))
-            return false;
-    return true;
-}
-
-// Fills the logo's rectangle and shapes from the file's bytes; false with `in.fault` set when
-// the file breaks its own counts.
-bool parseLogo(Cursor& in)
-{
-    if (!in.has(HEADER_SIZE))
-        return in.fail("ends too early");
-    const u32 flags = in.u32At(8);
-    const u32 recordSize = 8 + (flags & 2 ? 2 : 0) + (flags & 4 ? 2 : 0);
-    logo.minX = in.f32At(12);
-    logo.minY = in.f32At(16);
-    logo.maxX = in.f32At(20);
-    logo.maxY = in.f32At(24);
-    in.pos = 28;
-    s32 n;
-    if (!in.count(6, n)) // a shape is at least a name length and a path count
-        return false;
-    logo.shapes.resize(n);
-    for (LogoShape& shape : logo.shapes)
-        if (!parseShape(in, recordSize, shape))
-            return false;
-    return true;
-}
+// ---- loading ----------------------------------------------------------------------
 
 // Reads data/logopts.wbs through the engine's file system (the archive included) and parses it.
 bool loadLogo()
@@ -191,13 +78,18 @@ bool loadLogo()
     file->drop();
     logo.shapes.clear();
     // Only the bytes actually read are parsed.
-    Cursor in{buffer, static_cast<u32>(std::max<s32>(got, 0)), 0};
-    const bool ok = parseLogo(in);
+    PointFile points;
+    PointFileFault fault;
+    const bool ok = parsePointFile(buffer, static_cast<size_t>(std::max<s32>(got, 0)), points, fault);
     delete[] buffer;
-    if (!ok) {
-        logo.shapes.clear();
-        reportError("Error/logopts", "File %s: %s (byte %u)", LOGO_FILE, in.fault, in.pos);
-    }
+    logo.minX = points.minX;
+    logo.minY = points.minY;
+    logo.maxX = points.maxX;
+    logo.maxY = points.maxY;
+    if (ok)
+        logo.shapes = std::move(points.shapes);
+    else
+        reportError("Error/logopts", "File %s: %s (byte %u)", LOGO_FILE, fault.why, fault.at);
     return ok;
 }
 

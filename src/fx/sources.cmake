@@ -1,6 +1,7 @@
 # Effects: one file per effect plus the shared helpers.
 target_sources(jubilee_lib PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fx_logopts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/point_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ramps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_puffpts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shader_constants.cpp

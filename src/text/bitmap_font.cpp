@@ -1,10 +1,12 @@
-// Loading the bitmap font: the BMFont text description read line by line with fixed patterns
-// (info, common, pages, chars, optional kernings), the inserted space glyph, and the page
-// sprites from the quad renderer. Every count and index is checked before it is used, so a
-// malformed file fails the load without reading outside what was read.
+// Loading the bitmap font: the BMFont text description read into memory and parsed line by
+// line with fixed patterns (info, common, pages, chars, optional kernings), the inserted space
+// glyph, and the page sprites from the quad renderer. Every count and index is checked before it
+// is used, so a malformed description fails the load without reading outside its bytes; the
+// failure's reason is kept in loadError for the caller to report.
 #include "text/font.h"
 
-#include <climits>
+#include <cerrno>
+#include <cstdarg>
 #include <cstring>
 #include <new>
 
@@ -16,12 +18,8 @@ using namespace irr;
 namespace {
 
 constexpr int LINE_SIZE = 512;
-
-// Reads one line (cut at 511 characters) into `line`; false at the end of the file.
-bool readLine(FILE* file, char* line)
-{
-    return std::fgets(line, LINE_SIZE, file) != nullptr;
-}
+// No real description comes near this; a larger file (or a device) is refused unread.
+constexpr size_t MAX_FILE_SIZE = 64u << 20;
 
 const char* const INFO_PATTERN =
     "info face=\"%63[^\"]\" size=%d bold=%d italic=%d charset=\"%63s unicode=%d stretchH=%d "
@@ -37,7 +35,41 @@ const char* const CHAR_PATTERN =
 const char* const KERNINGS_PATTERN = "kernings count=%d%*[\n\r]";
 const char* const KERNING_PATTERN = "kerning first=%d%*[ ]second=%d%*[ ]amount=%d%*[ \n\r]";
 
+// Every table line is at least this long, so a count the rest of the bytes cannot hold is
+// refused before anything is allocated for it.
+constexpr size_t MIN_TABLE_LINE = 16;
+
 } // namespace
+
+// The description's lines, handed out as a text file gives them to fgets: up to and including
+// a newline, cut at 511 bytes (the rest is the next line), always zero-terminated.
+struct FontLines {
+    const char* data;
+    size_t size;
+    size_t pos = 0;
+    int number = 0; // of the line last read, from 1
+    char line[LINE_SIZE] = {};
+
+    bool next()
+    {
+        number += 1;
+        if (pos >= size)
+            return false;
+        size_t n = 0;
+        while (n < LINE_SIZE - 1 && pos < size) {
+            const char c = data[pos++];
+            line[n++] = c;
+            if (c == '\n')
+                break;
+        }
+        line[n] = '\0';
+        return true;
+    }
+    bool countFits(int count) const
+    {
+        return count >= 0 && static_cast<size_t>(count) <= (size - pos) / MIN_TABLE_LINE;
+    }
+};
 
 Font::~Font() = default;
 
@@ -69,6 +101,17 @@ void BitmapFont::releaseTables()
     glyphCount = 0;
 }
 
+bool BitmapFont::fail(const char* format, ...)
+{
+    char text[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    loadError = text;
+    return false;
+}
+
 bool BitmapFont::load()
 {
     return reload();
@@ -78,31 +121,48 @@ bool BitmapFont::reload()
 {
     loaded = false;
     releaseTables();
-    FILE* file = std::fopen(fileName, "r");
-    if (!file)
-        return false;
-    const bool read = readDescription(file);
-    std::fclose(file);
-    if (!read || !loadPages())
+    std::string description;
+    if (!readFile(description) || !parse(description.data(), description.size()) || !loadPages())
         return false;
     loaded = true;
     return true;
 }
 
-bool BitmapFont::readDescription(FILE* file)
+bool BitmapFont::readFile(std::string& out)
 {
-    return readHeader(file) && readPages(file) && readGlyphs(file) && readKernings(file);
+    FILE* file = std::fopen(fileName, "r");
+    if (!file)
+        return fail("cannot open it: %s", std::strerror(errno));
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && out.size() <= MAX_FILE_SIZE)
+        out.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    const int error = errno;
+    std::fclose(file);
+    if (failed)
+        return fail("cannot read it: %s", std::strerror(error));
+    if (out.size() > MAX_FILE_SIZE)
+        return fail("it is larger than %zu MiB", MAX_FILE_SIZE >> 20);
+    return true;
 }
 
-bool BitmapFont::readHeader(FILE* file)
+bool BitmapFont::parse(const char* data, size_t size)
 {
-    char line[LINE_SIZE];
+    releaseTables();
+    loadError.clear();
+    FontLines in{data ? data : "", data ? size : 0};
+    return readHeader(in) && readPages(in) && readGlyphs(in) && readKernings(in);
+}
+
+bool BitmapFont::readHeader(FontLines& in)
+{
     int v[16];
-    if (!readLine(file, line)
-        || std::sscanf(line, INFO_PATTERN, face, &v[0], &v[1], &v[2], charset, &v[3], &v[4], &v[5],
-                       &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13])
+    if (!in.next()
+        || std::sscanf(in.line, INFO_PATTERN, face, &v[0], &v[1], &v[2], charset, &v[3], &v[4],
+                       &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12], &v[13])
             != 16)
-        return false;
+        return fail("line %d: no valid info line", in.number);
     const size_t charsetLength = std::strlen(charset);
     if (charsetLength > 0) // the word read ends with the closing quote
         charset[charsetLength - 1] = '\0';
@@ -119,11 +179,11 @@ bool BitmapFont::readHeader(FILE* file)
     infoSpacing[1] = static_cast<u16>(v[12]);
     outline = static_cast<u16>(v[13]);
 
-    if (!readLine(file, line)
-        || std::sscanf(line, COMMON_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+    if (!in.next()
+        || std::sscanf(in.line, COMMON_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
                        &v[7], &v[8], &v[9])
             != 10)
-        return false;
+        return fail("line %d: no valid common line", in.number);
     lineHeight = static_cast<u16>(v[0]);
     base = static_cast<u16>(v[1]);
     scaleW = static_cast<u16>(v[2]);
@@ -137,64 +197,48 @@ bool BitmapFont::readHeader(FILE* file)
     return true;
 }
 
-bool BitmapFont::readPages(FILE* file)
+bool BitmapFont::readPages(FontLines& in)
 {
-    pageTable = new (std::nothrow) FontPage[pages];
+    const int count = pages;
+    if (!in.countFits(count)) {
+        pages = 0;
+        return fail("line %d: a count of %d pages does not fit the file", in.number, count);
+    }
+    pageTable = new (std::nothrow) FontPage[count];
     if (!pageTable) {
         pages = 0;
-        return false;
+        return fail("no memory for %d pages", count);
     }
-    char line[LINE_SIZE];
     for (int i = 0; i < pages; ++i) {
         int id = 0;
-        if (!readLine(file, line) || std::sscanf(line, PAGE_PATTERN, &id, pageTable[i].file) != 2)
-            return false;
+        if (!in.next() || std::sscanf(in.line, PAGE_PATTERN, &id, pageTable[i].file) != 2)
+            return fail("line %d: no valid page line", in.number);
         pageTable[i].id = static_cast<s16>(id);
     }
     return true;
 }
 
-namespace {
-
-// True when `count` lines of at least MIN_TABLE_LINE bytes can still follow in the file: a
-// count the data cannot hold is refused before anything is allocated for it.
-constexpr long MIN_TABLE_LINE = 16;
-
-bool countFitsInRest(FILE* file, int count)
-{
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0)
-        return false;
-    const long end = std::ftell(file);
-    if (end < 0 || std::fseek(file, here, SEEK_SET) != 0)
-        return false;
-    return count <= (end - here) / MIN_TABLE_LINE;
-}
-
-} // namespace
-
 // Glyphs become visible (glyphCount) only once read, so a failed load never exposes
 // entries that hold no file data.
-bool BitmapFont::readGlyphs(FILE* file)
+bool BitmapFont::readGlyphs(FontLines& in)
 {
-    char line[LINE_SIZE];
     int count = 0;
-    if (!readLine(file, line) || std::sscanf(line, CHARS_PATTERN, &count) != 1)
-        return false;
-    if (count < 0 || count == INT_MAX || !countFitsInRest(file, count))
-        return false;
+    if (!in.next() || std::sscanf(in.line, CHARS_PATTERN, &count) != 1)
+        return fail("line %d: no valid chars line", in.number);
+    if (!in.countFits(count))
+        return fail("line %d: a count of %d does not fit the file", in.number, count);
     glyphs = new (std::nothrow) GlyphInfo[static_cast<size_t>(count) + 1];
     if (!glyphs)
-        return false;
+        return fail("no memory for %d glyphs", count);
     bool hasSpace = false;
     int below32 = 0;
     for (int i = 0; i < count; ++i) {
         int v[10];
-        if (!readLine(file, line)
-            || std::sscanf(line, CHAR_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+        if (!in.next()
+            || std::sscanf(in.line, CHAR_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
                            &v[7], &v[8], &v[9])
                 != 10)
-            return false;
+            return fail("line %d: no valid char line", in.number);
         GlyphInfo& g = glyphs[i];
         g = {static_cast<u32>(v[0]), -1, static_cast<u16>(v[1]), static_cast<u16>(v[2]),
              static_cast<u16>(v[3]), static_cast<u16>(v[4]), static_cast<s16>(v[5]),
@@ -217,31 +261,30 @@ void BitmapFont::insertSpace(int below32)
     ++glyphCount;
 }
 
-bool BitmapFont::readKernings(FILE* file)
+bool BitmapFont::readKernings(FontLines& in)
 {
-    char line[LINE_SIZE];
     int count = 0;
-    if (!readLine(file, line) || std::sscanf(line, KERNINGS_PATTERN, &count) != 1 || count <= 0)
+    if (!in.next() || std::sscanf(in.line, KERNINGS_PATTERN, &count) != 1 || count <= 0)
         return true; // no kerning
-    if (!countFitsInRest(file, count))
-        return false;
+    if (!in.countFits(count))
+        return fail("line %d: a count of %d does not fit the file", in.number, count);
     kernings = new (std::nothrow) KerningPair[static_cast<size_t>(count)];
     if (!kernings)
-        return false;
+        return fail("no memory for %d kerning pairs", count);
     for (int j = 0; j < count; ++j) {
         int first = 0, second = 0, amount = 0;
-        if (!readLine(file, line)
-            || std::sscanf(line, KERNING_PATTERN, &first, &second, &amount) != 3)
-            return false;
+        if (!in.next() || std::sscanf(in.line, KERNING_PATTERN, &first, &second, &amount) != 3)
+            return fail("line %d: no valid kerning line", in.number);
         kernings[j] = {first, second, static_cast<s16>(amount)};
         kerningCount = j + 1;
         const int index = findGlyph(static_cast<u32>(first));
         if (index >= 0 && glyphs[index].firstKerning == -1)
-            glyphs[index].firstKerning = static_cast<s16>(j);
+            glyphs[index].firstKerning = j;
     }
     return true;
 }
 
+// Each page is looked for beside the description, then by its bare name.
 bool BitmapFont::loadPages()
 {
     const char* slash = std::strrchr(fileName, '/');
@@ -250,18 +293,16 @@ bool BitmapFont::loadPages()
     const size_t prefix = slash ? static_cast<size_t>(slash - fileName) + 1 : 0;
     for (int i = 0; i < pages; ++i) {
         FontPage& page = pageTable[i];
-        if (slash && prefix < 200) {
-            char path[256];
-            // A path of 255 characters or more does not fit: the load fails.
-            if (prefix + std::strlen(page.file) >= 255)
-                return false;
+        char path[256];
+        // A joined path that would not fit is not tried; the bare name still is.
+        if (slash && prefix < 200 && prefix + std::strlen(page.file) < sizeof path) {
             std::snprintf(path, sizeof path, "%.*s%s", static_cast<int>(prefix), fileName, page.file);
             page.sprite = renderer->loadSprite(path, -1);
         }
         if (!page.sprite)
             page.sprite = renderer->loadSprite(page.file, -1);
         if (!page.sprite)
-            return false;
+            return fail("cannot load page image %s", page.file);
     }
     return true;
 }

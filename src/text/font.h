@@ -6,7 +6,9 @@
 
 #include <irrlicht.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "text/sprite.h"
 
@@ -55,7 +57,7 @@ struct FontPage {
 
 struct GlyphInfo {
     irr::u32 id;
-    irr::s16 firstKerning; // first KerningPair with this code as `first`, or -1
+    irr::s32 firstKerning; // first KerningPair with this code as `first`, or -1
     irr::u16 x, y, width, height;
     irr::s16 xoffset, yoffset, xadvance;
     irr::u16 page; // index into the page table
@@ -67,6 +69,8 @@ struct KerningPair {
     irr::s16 amount;
 };
 
+struct FontLines;
+
 class BitmapFont : public Font {
 public:
     // Takes the global quadRenderer as its renderer; reads nothing.
@@ -74,7 +78,12 @@ public:
     ~BitmapFont() override;
 
     bool load() override;
+    // Reads the whole file `fileName` into memory, parses it, then loads the page images.
     bool reload() override;
+    // Releases the tables and reads new ones from `size` bytes of description text, line by
+    // line as from a file; loads no page image (every page's sprite stays null). Reads nothing
+    // past `size` bytes; false at the first line that does not match, with `loadError` set.
+    bool parse(const char* data, size_t size);
     void setSpacing(int pixels) override;
     int getSpacing() override;
     float getScaledLineHeight(float scale) override;
@@ -107,16 +116,20 @@ public:
     KerningPair* kernings = nullptr;
     int glyphCount = 0;
     GlyphInfo* glyphs = nullptr;
+    // Why the last reload or parse failed, naming the line or page image at fault; empty after
+    // a success. Says nothing of the file name, which the caller knows.
+    std::string loadError;
 
 private:
     void releaseTables();
-    bool readDescription(FILE* file);
-    bool readHeader(FILE* file);
-    bool readPages(FILE* file);
-    bool readGlyphs(FILE* file);
-    bool readKernings(FILE* file);
+    bool readFile(std::string& out);
+    bool readHeader(FontLines& in);
+    bool readPages(FontLines& in);
+    bool readGlyphs(FontLines& in);
+    bool readKernings(FontLines& in);
     void insertSpace(int below32);
     bool loadPages();
+    bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The page's sprite, or null when the glyph's page is out of range or has none.
     Sprite* glyphSprite(const GlyphInfo& glyph) const;
 };
@@ -146,10 +159,13 @@ public:
     int wordLength = 0;
     float lineWidth = 0;
     bool done = false;
+    bool breakPending = false; // the current line was ended by a newline not yet returned
 
 private:
-    // Step at a word end in wrap mode; true when it emitted a line.
-    bool wordEnd(unsigned char c, const char** outStart, int* outLength, float* outWidth);
+    // Step at a word end in wrap mode at character c (`bytes` long with its escape); true when
+    // it emitted a line.
+    bool wordEnd(unsigned char c, int bytes, const char** outStart, int* outLength,
+                 float* outWidth);
     void emit(const char* start, int length, float width, const char** outStart, int* outLength,
               float* outWidth);
 };

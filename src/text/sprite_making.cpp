@@ -183,7 +183,10 @@ bool QuadRenderer::makeTexture(const char* name, ITexture** outTexture, float* o
     const core::dimension2du padded(powerOfTwo(uw), powerOfTwo(uh));
     IImage* work = image;
     if (size != padded || size != core::dimension2du(uw, uh)) {
+        // The engine makes no new image in some formats (float ones): then there is no texture.
         work = driver->createImage(image->getColorFormat(), padded);
+        if (!work)
+            return false;
         work->fill(SColor(0));
         image->copyTo(work, core::position2di(0, 0),
                       core::recti(ox, oy, ox + static_cast<s32>(uw), oy + static_cast<s32>(uh)),

@@ -1,6 +1,7 @@
 // TextLineIterator: splits a text into the lines that measureBox and drawBox use, at newlines
-// and, in wrap mode, where the next word no longer fits the box width. Lengths count characters
-// as read (an escape counts once); the terminating zero may be counted as part of the last line.
+// and, in wrap mode, where the next word no longer fits the box width. Lengths count bytes, as
+// drawText and getTextWidth read them (an escape counts its backslash too); the terminating
+// zero may be counted as part of the last line.
 #include "text/font.h"
 
 namespace {
@@ -40,9 +41,11 @@ void TextLineIterator::emit(const char* start, int length, float width, const ch
         *outWidth = width;
 }
 
-bool TextLineIterator::wordEnd(unsigned char c, const char** outStart, int* outLength,
+bool TextLineIterator::wordEnd(unsigned char c, int bytes, const char** outStart, int* outLength,
                                float* outWidth)
 {
+    // A zero, or the character at the limit, is not consumed: the next call reads it again.
+    const bool consumed = c != 0 && pos < limit;
     bool forced = false;
     if (wordLength > 0) {
         const float w = font->getTextWidth(wordStart, scale, wordLength);
@@ -54,8 +57,12 @@ bool TextLineIterator::wordEnd(unsigned char c, const char** outStart, int* outL
             emit(lineStart, lineLength - wordLength, lineWidth, outStart, outLength, outWidth);
             lineCount += 1;
             lineStart = wordStart;
-            lineLength = wordLength + 1;
+            lineLength = wordLength + (consumed ? bytes : 0);
             lineWidth = w + spacingWidth + 1.0f;
+            if (c == '\n' && consumed) { // the newline still ends the word's line: see next()
+                lineLength = wordLength;
+                breakPending = true;
+            }
             if (c != 0)
                 wordStart = text + pos + 1;
             wordLength = 0;
@@ -63,8 +70,9 @@ bool TextLineIterator::wordEnd(unsigned char c, const char** outStart, int* outL
         }
     }
     bool emitted = false;
-    if (forced || (boxWidth <= lineWidth + spaceWidth && c != 0 && pos < limit)) {
-        emit(lineStart, lineLength + 1, lineWidth, outStart, outLength, outWidth);
+    if (forced || (boxWidth <= lineWidth + spaceWidth && consumed)) {
+        emit(lineStart, lineLength + (consumed ? bytes : 0), lineWidth, outStart, outLength,
+             outWidth);
         lineCount += 1;
         // After a zero there is no text: the next line starts on the zero, never past it.
         lineStart = text + pos + (c != 0 ? 1 : 0);
@@ -82,6 +90,16 @@ bool TextLineIterator::wordEnd(unsigned char c, const char** outStart, int* outL
 
 bool TextLineIterator::next(const char** outStart, int* outLength, float* outWidth)
 {
+    if (breakPending) { // a word moved to this line at a newline: the newline ends it
+        breakPending = false;
+        const float width = outWidth ? font->getTextWidth(lineStart, scale, lineLength) : 0;
+        emit(lineStart, lineLength, width, outStart, outLength, outWidth);
+        lineCount += 1;
+        lineStart = wordStart; // right after the newline
+        lineLength = 0;
+        lineWidth = 0;
+        return true;
+    }
     if (done) {
         emit(text + pos, 0, 0, outStart, outLength, outWidth);
         return false;
@@ -90,25 +108,26 @@ bool TextLineIterator::next(const char** outStart, int* outLength, float* outWid
     for (;;) {
         const int at = pos;
         unsigned char c = static_cast<unsigned char>(text[pos]);
-        if (!escaped && (font->options & 1) && c == '\\') { // not counted anywhere
+        // The backslash is counted with the escaped character; at the limit it opens nothing.
+        if (!escaped && (font->options & 1) && c == '\\' && at < limit) {
             pos += 1;
             escaped = true;
-            if (at < limit)
-                continue;
-            break;
+            continue;
         }
+        const int bytes = escaped ? 2 : 1;
         if (escaped)
             c = mapEscape(c);
         escaped = false;
         if (wrap) {
             if (c != ' ' && c != '\n' && c != 0 && pos < limit)
-                wordLength += 1;
+                wordLength += bytes;
             else
-                emitted = wordEnd(c, outStart, outLength, outWidth);
+                emitted = wordEnd(c, bytes, outStart, outLength, outWidth);
         }
         if (!emitted) {
-            if (c == '\n') {
-                if (!wrap && outWidth)
+            // A newline at the limit is not part of the text (and is read again next call).
+            if (c == '\n' && at < limit) {
+                if (outWidth)
                     *outWidth = font->getTextWidth(lineStart, scale, lineLength);
                 lineWidth = 0;
                 lineCount += 1;
@@ -118,7 +137,7 @@ bool TextLineIterator::next(const char** outStart, int* outLength, float* outWid
                 lineLength = 0;
                 emitted = true;
             } else {
-                lineLength += 1; // the terminating zero is counted too
+                lineLength += bytes; // the terminating zero is counted too
             }
         }
         if (pos < limit && c != 0)
