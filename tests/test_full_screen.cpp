@@ -6,11 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "test_support.h"
 #include "window_test_support.h"
@@ -27,18 +25,6 @@ std::string shell(const std::string& command)
         pclose(pipe);
     }
     return out;
-}
-
-// Polls `ready` every 100 ms until it holds; false when `timeoutMs` passes first.
-bool waitFor(const std::function<bool()>& ready, int timeoutMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
 }
 
 // The screen's modes as xrandr reports them, the current one marked.

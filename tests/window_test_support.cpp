@@ -43,16 +43,23 @@ void sleepMs(int ms)
 // Polls `find` (a shell command printing a window id) until it prints one.
 std::string waitForWindowId(const std::string& find, int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        const std::string id = shellOutput(find);
-        if (!id.empty())
-            return id;
-        sleepMs(100);
-    }
-    return "";
+    std::string id;
+    waitFor([&] { return !(id = shellOutput(find)).empty(); }, timeoutMs);
+    return id;
 }
 
 } // namespace
+
+bool waitFor(const std::function<bool()>& ready, int timeoutMs, int pollMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        sleepMs(pollMs);
+    }
+    return true;
+}
 
 std::string makeDemoFolder(bool withMusic)
 {
@@ -86,17 +93,12 @@ bool grabScreen(const std::string& png)
 
 bool waitForScreen(const std::string& png, const std::function<bool(const Frame&)>& holds, int timeoutMs)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
-        if (grabScreen(png)) {
-            const Frame frame(png);
-            if (frame.loaded() && holds(frame))
-                return true;
-        }
-        sleepMs(250);
-    } while (Clock::now() < end);
-    return false;
+    return waitFor([&] {
+        if (!grabScreen(png))
+            return false;
+        const Frame frame(png);
+        return frame.loaded() && holds(frame);
+    }, timeoutMs, 250);
 }
 
 DemoProcess::DemoProcess(const std::string& folder, const std::vector<std::string>& args,

@@ -14,6 +14,10 @@
 // generated tone stands in as data/music.ogg, otherwise there is none.
 std::string makeDemoFolder(bool withMusic);
 
+// Polls `ready` every `pollMs` until it holds (true) or `timeoutMs` of wall-clock time has
+// passed (false). Deadlines bound a hung program; a busy machine only makes the wait longer.
+bool waitFor(const std::function<bool()>& ready, int timeoutMs, int pollMs = 100);
+
 // Saves a screenshot of the whole X screen to `png`; true when it was written.
 bool grabScreen(const std::string& png);
 
