@@ -62,7 +62,7 @@ public:
         const f32 w3 = linearStep(t, 0.44f, 0.46f);
         noppa1->setRotation(core::vector3df(0, 0, -90 * w3));
         noppa2->setRotation(core::vector3df(0, 90 * w3, 0));
-        sceneManager->drawAll();
+        drawScene(sceneManager);
     }
 };
 

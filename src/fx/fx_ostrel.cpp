@@ -53,7 +53,7 @@ public:
         scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
         camera->setPosition(pathPosition(path, t, 0.5f, PathEnd::Clamp));
         camera->setTarget(kuori1->getPosition());
-        sceneManager->drawAll();
+        drawScene(sceneManager);
     }
 };
 

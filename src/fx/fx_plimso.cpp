@@ -63,7 +63,7 @@ public:
         const f32 e1 = e0 + static_cast<f32>(showEnd - holdEnd);
         const f32 k = 1 - linearStep(t, e0, e1);
         aivot->setScale(core::vector3df(k, k, k));
-        sceneManager->drawAll();
+        drawScene(sceneManager);
     }
 };
 

@@ -57,7 +57,7 @@ public:
         const f32 lidTime = effectTime(*this, seconds);
         if (lidTime > 15 && lidTime < 30)
             roskiskansi->setRotation(core::vector3df((lidTime - 15) * 10, 0, 0));
-        sceneManager->drawAll();
+        drawScene(sceneManager);
     }
 };
 

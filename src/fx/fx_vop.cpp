@@ -56,7 +56,7 @@ public:
         scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
         camera->setPosition(q + CAMERA_OFFSET);
         camera->setTarget(p + TARGET_OFFSET);
-        sceneManager->drawAll();
+        drawScene(sceneManager);
     }
 };
 

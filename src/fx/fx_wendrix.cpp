@@ -134,7 +134,7 @@ public:
         camera->setPosition(q);
         camera->setTarget(b);
         sceneManager->setShadowColor(video::SColor(0x88331155));
-        sceneManager->drawAll();
+        drawScene(sceneManager);
     }
 };
 

@@ -57,7 +57,7 @@ public:
         satelliitti->setScale(satelliitti->getScale() + vector3df(-0.04f, -0.04f, 0.04f));
         satelliitti2->setPosition(satelliitti2->getPosition() + vector3df(0.008f, 0, 0));
         kukka->setScale(kukka->getScale() + vector3df(0.005f, 0.005f, 0.005f));
-        sceneManager->drawAll();
+        drawScene(sceneManager);
     }
 };
 

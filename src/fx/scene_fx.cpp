@@ -57,6 +57,79 @@ const char* unfitReason(const NodeSlot& slot, scene::ISceneNode* node)
     return nullptr;
 }
 
+// A node's first texture, taken away while the nodes register for drawing, so that the solid
+// pass sorts every node as equal: its heap sort then gives the same order for the same
+// registration order, which the scene graph fixes.
+struct HiddenTexture {
+    scene::ISceneNode* node;
+    video::ITexture* texture;
+};
+
+void hideFirstTextures(scene::ISceneNode* node, core::array<HiddenTexture>& hidden)
+{
+    if (node->getMaterialCount() > 0 && node->getMaterial(0).getTexture(0)) {
+        hidden.push_back({node, node->getMaterial(0).getTexture(0)});
+        node->getMaterial(0).setTexture(0, nullptr);
+    }
+    const core::list<scene::ISceneNode*>& children = node->getChildren();
+    for (auto child = children.begin(); child != children.end(); ++child)
+        hideFirstTextures(*child, hidden);
+}
+
+// The engine calls a light manager once every node has registered and before anything is
+// drawn: the moment to give the textures back. With a light manager set, the engine leaves the
+// choice of lights to it, so this one makes drawAll's own: nearest first (by the same measure),
+// at most as many as the driver has.
+class TexturesBack : public scene::ILightManager {
+public:
+    TexturesBack(scene::ISceneManager* sceneManager, core::array<HiddenTexture>& hidden)
+        : sceneManager(sceneManager), hidden(hidden)
+    {
+    }
+
+    void OnPreRender(core::array<scene::ISceneNode*>& lightList) override
+    {
+        // Backwards, so a material two nodes share ends with the texture it had.
+        for (u32 i = hidden.size(); i-- > 0;)
+            hidden[i].node->getMaterial(0).setTexture(0, hidden[i].texture);
+        hidden.clear();
+        sortLights(lightList);
+    }
+    void OnPostRender() override {}
+    void OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS) override {}
+    void OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS) override {}
+    void OnNodePreRender(scene::ISceneNode*) override {}
+    void OnNodePostRender(scene::ISceneNode*) override {}
+
+private:
+    struct LightEntry {
+        scene::ISceneNode* node;
+        f64 distance;
+        bool operator<(const LightEntry& other) const { return distance < other.distance; }
+    };
+
+    void sortLights(core::array<scene::ISceneNode*>& lightList) const
+    {
+        const scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
+        const core::vector3df eye = camera ? camera->getAbsolutePosition() : core::vector3df(0, 0, 0);
+        core::array<LightEntry> lights;
+        for (u32 i = 0; i < lightList.size(); ++i) {
+            scene::ISceneNode* light = lightList[i];
+            f64 distance = light->getAbsoluteTransformation().getTranslation().getDistanceFromSQ(eye);
+            distance -= light->getBoundingBox().getExtent().getLengthSQ() * 0.5;
+            lights.push_back({light, distance});
+        }
+        lights.sort();
+        const u32 kept = core::min_(sceneManager->getVideoDriver()->getMaximalDynamicLightAmount(), lights.size());
+        lightList.set_used(kept);
+        for (u32 i = 0; i < kept; ++i)
+            lightList[i] = lights[i].node;
+    }
+
+    scene::ISceneManager* sceneManager;
+    core::array<HiddenTexture>& hidden;
+};
+
 bool loadWithNotes(scene::ISceneManager* sceneManager, const char* file)
 {
     const LoadErrorNotes notes(device, file);
@@ -106,6 +179,17 @@ void readScenePath(scene::ISceneManager* sceneManager, ScenePath& path)
 {
     path.clear();
     collectScenePath(sceneManager, path);
+}
+
+void drawScene(scene::ISceneManager* sceneManager)
+{
+    core::array<HiddenTexture> hidden;
+    hideFirstTextures(sceneManager->getRootSceneNode(), hidden);
+    TexturesBack* back = new TexturesBack(sceneManager, hidden);
+    sceneManager->setLightManager(back);
+    back->drop();
+    sceneManager->drawAll();
+    sceneManager->setLightManager(nullptr);
 }
 
 scene::ISceneManager* sceneManagerOf(const Fx& fx)

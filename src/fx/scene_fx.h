@@ -41,6 +41,13 @@ void closeScene(Fx& fx, irr::scene::ISceneManager*& sceneManager);
 // The effect's path, read from the scene's markers: replaces what an earlier init read.
 void readScenePath(irr::scene::ISceneManager* sceneManager, ScenePath& path);
 
+// Draws the scene as drawAll does, except that the solid nodes are drawn in an order that is
+// the same on every run. (The engine sorts them by the address of their first texture, which
+// changes from run to run; where two surfaces meet at equal depth, the one drawn last wins, so
+// pixels on such a seam would differ between runs.) Lights are chosen and ordered as drawAll
+// chooses them.
+void drawScene(irr::scene::ISceneManager* sceneManager);
+
 // The scene manager a scene effect opened, while it is open (else null); for tests.
 irr::scene::ISceneManager* sceneManagerOf(const Fx& fx);
 

@@ -1,0 +1,133 @@
+// How a scene effect draws its scene (real GL window under xvfb-run): solid nodes in an order
+// that does not hang on where their textures happen to lie in memory, each drawn with its own
+// texture, and the same lights, in the same order, as the engine's own drawAll would pick.
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "fx/scene_fx.h"
+#include "test_support.h"
+
+using namespace irr;
+
+namespace {
+
+struct Drawn {
+    s32 id;
+    video::ITexture* texture;
+};
+
+// A solid node that notes its id and the texture it was drawn with.
+class Recorder : public scene::ISceneNode {
+public:
+    Recorder(scene::ISceneManager* sceneManager, s32 id, video::ITexture* texture, std::vector<Drawn>& log)
+        : ISceneNode(sceneManager->getRootSceneNode(), sceneManager, id), log(log)
+    {
+        material.setTexture(0, texture);
+        setAutomaticCulling(scene::EAC_OFF);
+    }
+    void OnRegisterSceneNode() override
+    {
+        if (IsVisible)
+            SceneManager->registerNodeForRendering(this);
+        ISceneNode::OnRegisterSceneNode();
+    }
+    void render() override { log.push_back({getID(), material.getTexture(0)}); }
+    const core::aabbox3df& getBoundingBox() const override { return box; }
+    u32 getMaterialCount() const override { return 1; }
+    video::SMaterial& getMaterial(u32) override { return material; }
+
+private:
+    std::vector<Drawn>& log;
+    video::SMaterial material;
+    core::aabbox3df box{-1, -1, -1, 1, 1, 1};
+};
+
+class SceneDraw : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        device = createDevice(video::EDT_OPENGL, core::dimension2du(64, 64));
+        ASSERT_TRUE(device);
+        driver = device->getVideoDriver();
+        video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(4, 4));
+        for (int i = 0; i < TEXTURES; ++i)
+            textures[i] = driver->addTexture(core::stringc("t") + core::stringc(i), image);
+        image->drop();
+    }
+    void TearDown() override
+    {
+        if (device)
+            device->drop();
+    }
+
+    // Draws a scene of solid nodes where node i has texture `pick(i)`: the ids in drawing order.
+    template <class Pick, class Draw>
+    std::vector<s32> drawOrder(Pick pick, Draw draw)
+    {
+        scene::ISceneManager* sceneManager = device->getSceneManager()->createNewSceneManager(false);
+        sceneManager->addCameraSceneNode();
+        std::vector<Drawn> log;
+        for (int i = 0; i < TEXTURES; ++i)
+            (new Recorder(sceneManager, i, textures[pick(i)], log))->drop();
+        driver->beginScene(true, true, video::SColor(0xff000000));
+        draw(sceneManager);
+        driver->endScene();
+        std::vector<s32> ids;
+        for (const Drawn& d : log) {
+            EXPECT_EQ(d.texture, textures[pick(d.id)]) << "node " << d.id << " drawn with its own texture";
+            ids.push_back(d.id);
+        }
+        EXPECT_EQ(ids.size(), size_t(TEXTURES));
+        for (const Drawn& d : log) {
+            scene::ISceneNode* node = sceneManager->getSceneNodeFromId(d.id);
+            EXPECT_EQ(node->getMaterial(0).getTexture(0), textures[pick(d.id)]) << "texture kept after drawing";
+        }
+        sceneManager->drop();
+        return ids;
+    }
+
+    static constexpr int TEXTURES = 6;
+    IrrlichtDevice* device = nullptr;
+    video::IVideoDriver* driver = nullptr;
+    video::ITexture* textures[TEXTURES] = {};
+};
+
+TEST_F(SceneDraw, SolidOrderDoesNotDependOnTheTexturesAddresses)
+{
+    const auto same = [](int i) { return i; };
+    const auto reversed = [](int i) { return TEXTURES - 1 - i; };
+    const auto engine = [](scene::ISceneManager* s) { s->drawAll(); };
+    // The fault being guarded against: the engine's order follows the textures' addresses.
+    ASSERT_NE(drawOrder(same, engine), drawOrder(reversed, engine));
+    EXPECT_EQ(drawOrder(same, drawScene), drawOrder(reversed, drawScene));
+}
+
+TEST_F(SceneDraw, LightsAreThoseTheEngineWouldPickInItsOrder)
+{
+    scene::ISceneManager* sceneManager = device->getSceneManager()->createNewSceneManager(false);
+    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+    // More lights than the driver has, at distances and radii that reorder them.
+    const int count = static_cast<int>(driver->getMaximalDynamicLightAmount()) + 3;
+    for (int i = 0; i < count; ++i) {
+        const f32 z = static_cast<f32>((i * 37) % 11) * 10 - 40;
+        sceneManager->addLightSceneNode(nullptr, core::vector3df(static_cast<f32>(i), 0, z),
+                                        video::SColorf(1, 1, 1), static_cast<f32>(1 + (i * 5) % 7) * 6, i);
+    }
+    std::vector<core::vector3df> picked[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        driver->beginScene(true, true, video::SColor(0xff000000));
+        if (pass == 0)
+            sceneManager->drawAll();
+        else
+            drawScene(sceneManager);
+        driver->endScene();
+        for (u32 i = 0; i < driver->getDynamicLightCount(); ++i)
+            picked[pass].push_back(driver->getDynamicLight(i).Position);
+    }
+    EXPECT_EQ(picked[0].size(), driver->getMaximalDynamicLightAmount());
+    EXPECT_EQ(picked[0], picked[1]);
+    sceneManager->drop();
+}
+
+} // namespace
