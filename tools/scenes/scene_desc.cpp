@@ -86,6 +86,27 @@ bool parseLine(const std::string& raw, int number, SceneDesc& scene, std::string
     return placeNode(scene, std::move(node), static_cast<int>(indent / 2), error);
 }
 
+bool isTextureKey(const std::string& key)
+{
+    const size_t dot = key.find('.');
+    const std::string field = key.compare(0, 3, "mat") == 0 && dot != std::string::npos ? key.substr(dot + 1) : key;
+    return field == "texture" || field == "texture2";
+}
+
+void addTextureUses(const std::vector<NodeDesc>& nodes, std::vector<TextureUse>& uses)
+{
+    const std::string png = ".png";
+    for (const NodeDesc& node : nodes) {
+        for (const auto& [key, value] : node.params) {
+            if (!isTextureKey(key) || value.compare(0, 5, "data/") == 0)
+                continue;
+            const bool isPng = value.size() > png.size() && value.compare(value.size() - png.size(), png.size(), png) == 0;
+            uses.push_back({isPng ? value.substr(0, value.size() - png.size()) : value, node.line});
+        }
+        addTextureUses(node.children, uses);
+    }
+}
+
 } // namespace
 
 bool parseScene(const std::string& text, SceneDesc& scene, std::string& error)
@@ -103,6 +124,13 @@ bool parseScene(const std::string& text, SceneDesc& scene, std::string& error)
         return false;
     }
     return true;
+}
+
+std::vector<TextureUse> sceneTextureUses(const SceneDesc& scene)
+{
+    std::vector<TextureUse> uses;
+    addTextureUses(scene.nodes, uses);
+    return uses;
 }
 
 float paramFloat(const Params& params, const std::string& key, float fallback, bool& ok)

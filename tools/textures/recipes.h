@@ -1,8 +1,10 @@
-// Named texture recipes: each makes one image of the demo's data. texgen writes them by name;
-// scenes add theirs to the table in recipes.cpp.
+// Named texture recipes. Each <group>_textures.cpp holds one group's recipes and lists them in
+// its RECIPES table; texgen_<group> is texgen.cpp linked with exactly that one group, so editing
+// a recipe re-links one small program and re-makes only the textures of its group.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "texture_lib.h"
 
@@ -12,5 +14,7 @@ struct Recipe {
     bool grey;          // written as an 8-bit grey-scale PNG (height maps)
 };
 
-// Null when there is no recipe of that name.
-const Recipe* findRecipe(const std::string& name);
+using RecipeList = std::vector<Recipe>;
+
+// The recipes of the group this texgen is linked with, in the order they are defined.
+extern const RecipeList RECIPES;

@@ -1,0 +1,92 @@
+// texgen --check: the build's guard that a scene's textures and its recipe group match. A
+// texture the scene (or the demo's code) names without a recipe, or a recipe nothing names,
+// stops the build with one line naming the file to fix; a matching set passes silently.
+// Runs texgen_ostrel (recipes ostrel_brass, ostrel_enamel, ostrel_nebula, ostrel_glow).
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string output;  // standard error and output together
+};
+
+ToolRun runTexgen(const std::string& arguments)
+{
+    ToolRun run;
+    FILE* pipe = popen((std::string(TEXGEN_OSTREL_EXE) + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct CheckCase {
+    const char* name;
+    const char* scene;   // the description's text
+    const char* loaded;  // names the demo's code loads
+    const char* error;   // the one line expected, "" for a pass; SCENE stands for the file
+};
+
+const char* const ALL_FOUR = "scene fixture\n"
+                             "skydome name=sky texture=ostrel_nebula.png\n"
+                             "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+                             "  billboard name=b texture=ostrel_glow.png texture2=data/oldies/trebbopuff.png\n";
+
+const CheckCase CASES[] = {
+    {"EveryRecipeNamedPasses", ALL_FOUR, "", ""},
+    {"ATextureWithNoRecipeNamesItsLine",
+     "scene fixture\n"
+     "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+     "skydome name=sky texture=ostrel_nebula.png\n"
+     "  billboard name=b texture=ostrel_glow.png\n"
+     "  billboard name=c texture=ostrel_rust.png\n",
+     "", "texgen: [SCENE] line 5: texture \"ostrel_rust\" has no recipe\n"},
+    {"ARecipeNamedNowhereNamesTheRecipeFile",
+     "scene fixture\n"
+     "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+     "skydome name=sky texture=ostrel_nebula.png\n",
+     "", "texgen: [tools/textures/ostrel_textures.cpp] recipe \"ostrel_glow\" is named nowhere\n"},
+    {"ALoadedNameCountsAsNamed",
+     "scene fixture\n"
+     "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+     "skydome name=sky texture=ostrel_nebula.png\n",
+     "ostrel_glow", ""},
+    {"ALoadedNameWithNoRecipe", ALL_FOUR, "ostrel_rust",
+     "texgen: [tools/textures/ostrel_textures.cpp] texture \"ostrel_rust\", loaded by the demo, has no recipe\n"},
+    {"ABrokenDescriptionIsNamed", "scene fixture\n  mesh name=a\n", "",
+     "texgen: [SCENE] line 2: indented without a parent\n"},
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TexgenCheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(TexgenCheck, PassesOrStopsWithOneLine)
+{
+    const CheckCase& c = GetParam();
+    const std::string scene = makeTempFolder() + "/fixture.scene";
+    std::ofstream(scene) << c.scene;
+    const ToolRun run = runTexgen("--check tools/textures/ostrel_textures.cpp " + scene + " " + c.loaded);
+    std::string expected = c.error;
+    if (expected.find("SCENE") != std::string::npos)
+        expected.replace(expected.find("SCENE"), 5, scene);
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.status, expected.empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TexgenCheck, ::testing::ValuesIn(CASES),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+} // namespace
