@@ -59,14 +59,21 @@ bool parseLine(const std::string& raw, int number, SceneDesc& scene, std::string
     std::istringstream words(line);
     std::string head;
     words >> head;
-    if (head == "scene")
-        return static_cast<bool>(words >> scene.name) || (error = "scene needs a name", false);
+    if (head == "scene") {
+        if (words >> scene.name)
+            return true;
+        error = "scene needs a name";
+        return false;
+    }
     if (head == "ambient") {
         std::string value;
         words >> value;
         Params p{{"v", value}};
         bool ok = true;
-        return (paramFloats(p, "v", scene.ambient, 3, ok) && ok) || (error = "ambient takes R,G,B", false);
+        if (paramFloats(p, "v", scene.ambient, 3, ok) && ok)
+            return true;
+        error = "ambient takes R,G,B";
+        return false;
     }
     if (head == "geometry") {
         MeshDesc mesh;
@@ -109,18 +116,24 @@ void addTextureUses(const std::vector<NodeDesc>& nodes, std::vector<TextureUse>&
 
 } // namespace
 
-bool parseScene(const std::string& text, SceneDesc& scene, std::string& error)
+std::string describe(const DescError& error)
+{
+    return error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.what : error.what;
+}
+
+bool parseScene(const std::string& text, SceneDesc& scene, DescError& error)
 {
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        if (!parseLine(line, number, scene, error)) {
-            error = "line " + std::to_string(number) + ": " + error;
+        std::string what;
+        if (!parseLine(line, number, scene, what)) {
+            error = {number, what};
             return false;
         }
     }
     if (scene.name.empty()) {
-        error = "no 'scene NAME' line";
+        error = {0, "no 'scene NAME' line"};
         return false;
     }
     return true;

@@ -41,14 +41,14 @@ const TextureUse* firstUnknown(const std::vector<TextureUse>& uses)
 }
 
 // The textures a scene names, read with the scene parser itself; false with `error` set.
-bool sceneTextures(const std::string& path, std::vector<TextureUse>& uses, std::string& error)
+bool sceneTextures(const std::string& path, std::vector<TextureUse>& uses, DescError& error)
 {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     SceneDesc scene;
     if (!in) {
-        error = "cannot read the description";
+        error = {0, "cannot read the description"};
         return false;
     }
     if (!parseScene(text.str(), scene, error))
@@ -60,11 +60,11 @@ bool sceneTextures(const std::string& path, std::vector<TextureUse>& uses, std::
 int check(const std::string& recipes, const std::string& scene, const std::vector<std::string>& loaded)
 {
     std::vector<TextureUse> uses;
-    std::string error;
+    DescError error;
     if (scene != "-" && !sceneTextures(scene, uses, error))
-        return fail(scene, error);
+        return fail(scene, describe(error));
     if (const TextureUse* unknown = firstUnknown(uses))
-        return fail(scene, "line " + std::to_string(unknown->line) + ": texture \"" + unknown->name + "\" has no recipe");
+        return fail(scene, describe({unknown->line, "texture \"" + unknown->name + "\" has no recipe"}));
     std::set<std::string> named(loaded.begin(), loaded.end());
     for (const std::string& name : loaded)
         if (!findRecipe(name))

@@ -1,7 +1,10 @@
-// texgen --check: the build's guard that a scene's textures and its recipe group match. A
-// texture the scene (or the demo's code) names without a recipe, or a recipe nothing names,
-// stops the build with one line naming the file to fix; a matching set passes silently.
-// Runs texgen_ostrel (recipes ostrel_brass, ostrel_enamel, ostrel_nebula, ostrel_glow).
+// The scene tools on broken input. texgen --check, the build's guard that a scene's textures and
+// its recipe group match: a texture the scene (or the demo's code) names without a recipe, or a
+// recipe nothing names, stops the build with one line naming the file to fix; a matching set
+// passes silently (texgen_ostrel: recipes ostrel_brass, ostrel_enamel, ostrel_nebula, ostrel_glow).
+// scenegen: a broken description stops it with one line naming the file and the line at fault.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -15,10 +18,10 @@ struct ToolRun {
     std::string output;  // standard error and output together
 };
 
-ToolRun runTexgen(const std::string& arguments)
+ToolRun runTool(const std::string& command)
 {
     ToolRun run;
-    FILE* pipe = popen((std::string(TEXGEN_OSTREL_EXE) + " " + arguments + " 2>&1").c_str(), "r");
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return run;
     char buffer[256];
@@ -78,7 +81,7 @@ TEST_P(TexgenCheck, PassesOrStopsWithOneLine)
     const CheckCase& c = GetParam();
     const std::string scene = makeTempFolder() + "/fixture.scene";
     std::ofstream(scene) << c.scene;
-    const ToolRun run = runTexgen("--check tools/textures/ostrel_textures.cpp " + scene + " " + c.loaded);
+    const ToolRun run = runTool(std::string(TEXGEN_OSTREL_EXE) + " --check tools/textures/ostrel_textures.cpp " + scene + " " + c.loaded);
     std::string expected = c.error;
     if (expected.find("SCENE") != std::string::npos)
         expected.replace(expected.find("SCENE"), 5, scene);
@@ -88,5 +91,45 @@ TEST_P(TexgenCheck, PassesOrStopsWithOneLine)
 
 INSTANTIATE_TEST_SUITE_P(Scenes, TexgenCheck, ::testing::ValuesIn(CASES),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+struct BrokenScene {
+    const char* name;
+    const char* text;   // after "scene t" and a sphere "g" on lines 1 and 2
+    const char* error;  // what follows "scenegen: [FILE] "
+};
+
+const BrokenScene BROKEN[] = {
+    {"UnknownNodeKind", "lamp pos=0,0,0\n", "line 3: unknown node kind 'lamp'"},
+    {"MeshWithoutGeometry", "mesh name=m geometry=nothing\n", "line 3: mesh needs geometry=ID of a geometry line"},
+    {"UnknownMaterialKey", "mesh geometry=g shine=3\n", "line 3: unknown key 'shine'"},
+    {"MalformedMaterialNumber", "mesh geometry=g shininess=bright\n", "line 3: malformed value of 'shininess'"},
+    {"MissingTexture", "empty name=e\n  mesh geometry=g texture=nothere.png\n",
+     "line 4: [data/oldies/t/nothere.png] texture not found"},
+    {"MalformedPosition", "empty pos=1,2\n", "line 3: malformed number"},
+    {"UnknownMeshRecipe", "geometry h cube size=1\n", "line 3: no mesh recipe 'cube'"},
+};
+
+void PrintTo(const BrokenScene& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScenegenError : public ::testing::TestWithParam<BrokenScene> {};
+
+TEST_P(ScenegenError, StopsWithOneLineNamingTheLine)
+{
+    const std::string root = makeTempFolder();
+    ASSERT_EQ(mkdir((root + "/data").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/data/oldies").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/data/oldies/t").c_str(), 0755), 0);
+    const std::string scene = root + "/t.scene";
+    std::ofstream(scene) << "scene t\ngeometry g sphere radius=1\n" << GetParam().text;
+    const ToolRun run = runTool(std::string(SCENEGEN_EXE) + " " + root + " " + scene);
+    EXPECT_EQ(run.output, "scenegen: [" + scene + "] " + GetParam().error + "\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, ScenegenError, ::testing::ValuesIn(BROKEN),
+    [](const ::testing::TestParamInfo<BrokenScene>& info) { return std::string(info.param.name); });
 
 } // namespace
