@@ -1,7 +1,7 @@
-// The scene tools on broken input. texgen --check, the build's guard that a scene's textures and
+// The scene tools on broken input. texcheck, the build's guard that a scene's textures and
 // its recipe group match: a texture the scene (or the demo's code) names without a recipe, or a
 // recipe nothing names, stops the build with one line naming the file to fix; a matching set
-// passes silently (texgen_ostrel: recipes ostrel_brass, ostrel_enamel, ostrel_nebula, ostrel_glow).
+// passes silently (texcheck_ostrel: recipes ostrel_brass, ostrel_enamel, ostrel_nebula, ostrel_glow).
 // scenegen: a broken description stops it with one line naming the file and the line at fault.
 #include <sys/stat.h>
 
@@ -52,21 +52,21 @@ const CheckCase CASES[] = {
      "skydome name=sky texture=ostrel_nebula.png\n"
      "  billboard name=b texture=ostrel_glow.png\n"
      "  billboard name=c texture=ostrel_rust.png\n",
-     "", "texgen: [SCENE] line 5: texture \"ostrel_rust\" has no recipe\n"},
+     "", "texcheck: [SCENE] line 5: texture \"ostrel_rust\" has no recipe\n"},
     {"ARecipeNamedNowhereNamesTheRecipeFile",
      "scene fixture\n"
      "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
      "skydome name=sky texture=ostrel_nebula.png\n",
-     "", "texgen: [tools/textures/ostrel_textures.cpp] recipe \"ostrel_glow\" is named nowhere\n"},
+     "", "texcheck: [tools/textures/ostrel_textures.cpp] recipe \"ostrel_glow\" is named nowhere\n"},
     {"ALoadedNameCountsAsNamed",
      "scene fixture\n"
      "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
      "skydome name=sky texture=ostrel_nebula.png\n",
      "ostrel_glow", ""},
     {"ALoadedNameWithNoRecipe", ALL_FOUR, "ostrel_rust",
-     "texgen: [tools/textures/ostrel_textures.cpp] texture \"ostrel_rust\", loaded by the demo, has no recipe\n"},
+     "texcheck: [tools/textures/ostrel_textures.cpp] texture \"ostrel_rust\", loaded by the demo, has no recipe\n"},
     {"ABrokenDescriptionIsNamed", "scene fixture\n  mesh name=a\n", "",
-     "texgen: [SCENE] line 2: indented without a parent\n"},
+     "texcheck: [SCENE] line 2: indented without a parent\n"},
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os)
@@ -74,14 +74,14 @@ void PrintTo(const CheckCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class TexgenCheck : public ::testing::TestWithParam<CheckCase> {};
+class Texcheck : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(TexgenCheck, PassesOrStopsWithOneLine)
+TEST_P(Texcheck, PassesOrStopsWithOneLine)
 {
     const CheckCase& c = GetParam();
     const std::string scene = makeTempFolder() + "/fixture.scene";
     std::ofstream(scene) << c.scene;
-    const ToolRun run = runTool(std::string(TEXGEN_OSTREL_EXE) + " --check tools/textures/ostrel_textures.cpp " + scene + " " + c.loaded);
+    const ToolRun run = runTool(std::string(TEXCHECK_OSTREL_EXE) + " tools/textures/ostrel_textures.cpp " + scene + " " + c.loaded);
     std::string expected = c.error;
     if (expected.find("SCENE") != std::string::npos)
         expected.replace(expected.find("SCENE"), 5, scene);
@@ -89,7 +89,7 @@ TEST_P(TexgenCheck, PassesOrStopsWithOneLine)
     EXPECT_EQ(run.status, expected.empty() ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, TexgenCheck, ::testing::ValuesIn(CASES),
+INSTANTIATE_TEST_SUITE_P(Scenes, Texcheck, ::testing::ValuesIn(CASES),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 struct BrokenScene {

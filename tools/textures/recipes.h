@@ -1,6 +1,7 @@
 // Named texture recipes. Each <group>_textures.cpp holds one group's recipes and lists them in
-// its RECIPES table; texgen_<group> is texgen.cpp linked with exactly that one group, so editing
-// a recipe re-links one small program and re-makes only the textures of its group.
+// its RECIPES table; texgen_<group> (and texcheck_<group>) is texgen.cpp (texcheck.cpp) linked
+// with exactly that one group, so editing a recipe re-links two small programs and re-makes only
+// the textures of its group.
 #pragma once
 
 #include <string>
@@ -16,5 +17,14 @@ struct Recipe {
 
 using RecipeList = std::vector<Recipe>;
 
-// The recipes of the group this texgen is linked with, in the order they are defined.
+// The recipes of the group this program is linked with, in the order they are defined.
 extern const RecipeList RECIPES;
+
+// Null when the group has no recipe of that name.
+inline const Recipe* findRecipe(const std::string& name)
+{
+    for (const Recipe& r : RECIPES)
+        if (name == r.name)
+            return &r;
+    return nullptr;
+}
