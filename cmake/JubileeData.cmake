@@ -4,6 +4,7 @@
 #   jubilee_data(files...)    files written straight into ${JUBILEE_DATA_DIR}
 #   jubilee_oldies(files...)  files written under ${JUBILEE_ZIP_ROOT}/data/oldies, packed into data/oldies.zip
 #   jubilee_shaders(names...) content/shaders/NAME.vs and NAME.fs copied to data/
+#   jubilee_last_data_target(var) the target made by the last call above, for ordering
 # Archived files are staged outside build/data: the engine prefers a loose file over an archived one.
 
 set(JUBILEE_DATA_DIR "${CMAKE_BINARY_DIR}/data")
@@ -23,6 +24,12 @@ function(_jubilee_data_target kind)
   set_property(GLOBAL APPEND PROPERTY JUBILEE_DATA_TARGETS data_part_${count})
   set_property(GLOBAL APPEND PROPERTY JUBILEE_${kind}_TARGETS data_part_${count})
   set_property(GLOBAL APPEND PROPERTY JUBILEE_${kind}_FILES ${ARGN})
+endfunction()
+
+function(jubilee_last_data_target var)
+  get_property(parts GLOBAL PROPERTY JUBILEE_DATA_TARGETS)
+  list(GET parts -1 last)
+  set(${var} ${last} PARENT_SCOPE)
 endfunction()
 
 function(jubilee_data)

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numeric>
 
-#include "texture_lib.h"
+#include "png_writer.h"
 
 int packGlyphs(std::vector<BakedGlyph>& glyphs, int pageWidth, int pageHeight, int spacing)
 {

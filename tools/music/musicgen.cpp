@@ -74,13 +74,14 @@ int main(int argc, char** argv)
     std::ostringstream text;
     text << file.rdbuf();
     music::Score score;
-    std::string error;
-    if (!music::parseScore(text.str(), score, error))
-        return fail(scorePath + ":" + error.substr(0, error.find(':')), error.substr(error.find(':') + 2));
+    music::ScoreError scoreError;
+    if (!music::parseScore(text.str(), score, scoreError))
+        return fail(scorePath + ":" + std::to_string(scoreError.line), scoreError.what);
     music::StereoBuffer audio = music::renderScore(score);
     music::prepareMaster(score, audio);
     const std::string partPath = outPath + ".part";
     Encoded encoded;
+    std::string error;
     if (!encodeUnderTruePeak(score, audio, partPath, encoded, error)) {
         std::remove(partPath.c_str());
         return fail(outPath, error);

@@ -42,7 +42,13 @@ struct Score {
     float reverbSize = 0.85f, reverbDamp = 0.35f;
 };
 
-// Parses score text; on failure returns false and sets `error` to "LINE: what is wrong".
-bool parseScore(const std::string& text, Score& score, std::string& error);
+// Why a score did not parse: the line at fault (from 1) and what is wrong there.
+struct ScoreError {
+    int line = 0;
+    std::string what;
+};
+
+// Parses score text; on failure returns false and sets `error`.
+bool parseScore(const std::string& text, Score& score, ScoreError& error);
 
 } // namespace music

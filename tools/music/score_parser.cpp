@@ -353,7 +353,7 @@ void Parser::play(const std::vector<std::string>& w)
 
 } // namespace
 
-bool parseScore(const std::string& text, Score& score, std::string& error)
+bool parseScore(const std::string& text, Score& score, ScoreError& error)
 {
     Parser parser(score);
     std::istringstream in(text);
@@ -372,7 +372,7 @@ bool parseScore(const std::string& text, Score& score, std::string& error)
         }
         parser.finish();
     } catch (const Failure& f) {
-        error = std::to_string(f.line ? f.line : number) + ": " + f.what;
+        error = {f.line ? f.line : number, f.what};
         return false;
     }
     return true;

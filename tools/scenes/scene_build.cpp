@@ -18,14 +18,17 @@ struct Context {
     scene::ISceneManager* smgr;
     const SceneDesc& scene;
     std::map<std::string, scene::IMesh*> meshes;
-    std::string error;
+    DescError error;
     bool ok = true;
 
-    bool fail(const NodeDesc& node, const std::string& what)
+    // A fault at `line` (0: the node being built, filled in by applyMaterials).
+    bool fail(int line, const std::string& what)
     {
-        error = "line " + std::to_string(node.line) + ": " + what;
-        return ok = false;
+        error = {line, what};
+        ok = false;
+        return false;
     }
+    bool fail(const NodeDesc& node, const std::string& what) { return fail(node.line, what); }
 };
 
 std::string assetPath(const SceneDesc& scene, const std::string& file)
@@ -67,19 +70,15 @@ bool writeGeometry(Context& c, const MeshDesc& desc)
 {
     MeshParts parts;
     std::string why;
-    if (!buildRecipe(desc.recipe, desc.params, parts, why)) {
-        c.error = "line " + std::to_string(desc.line) + ": " + why;
-        return c.ok = false;
-    }
+    if (!buildRecipe(desc.recipe, desc.params, parts, why))
+        return c.fail(desc.line, why);
     const std::string path = "data/oldies/" + c.scene.name + "/" + desc.id + ".irrmesh";
     scene::SMesh* mesh = toMesh(parts);
     const bool written = writeMeshFile(c.smgr, path, mesh);
     mesh->drop();
     scene::IAnimatedMesh* loaded = written ? c.smgr->getMesh(path.c_str()) : nullptr;
-    if (!loaded) {
-        c.error = "[" + path + "] cannot write or reload the mesh";
-        return c.ok = false;
-    }
+    if (!loaded)
+        return c.fail(0, "[" + path + "] cannot write or reload the mesh");
     c.meshes[desc.id] = loaded;
     return true;
 }
@@ -103,10 +102,8 @@ bool rewriteGeometries(Context& c)
 {
     for (const auto& [id, mesh] : c.meshes) {
         const std::string path = "data/oldies/" + c.scene.name + "/" + id + ".irrmesh";
-        if (!writeMeshFile(c.smgr, path, mesh)) {
-            c.error = "[" + path + "] cannot write the mesh";
-            return false;
-        }
+        if (!writeMeshFile(c.smgr, path, mesh))
+            return c.fail(0, "[" + path + "] cannot write the mesh");
     }
     return true;
 }
@@ -135,7 +132,7 @@ void applyMaterialKey(Context& c, video::SMaterial& m, const std::string& key, c
     if (key == "texture" || key == "texture2") {
         video::ITexture* texture = c.smgr->getVideoDriver()->getTexture(assetPath(c.scene, value).c_str());
         if (!texture)
-            c.ok = false, c.error = "[" + assetPath(c.scene, value) + "] texture not found";
+            c.fail(0, "[" + assetPath(c.scene, value) + "] texture not found");
         m.setTexture(key == "texture" ? 0 : 1, texture);
     } else if (key == "type") {
         m.MaterialType = materialType(value, c.ok);
@@ -155,7 +152,7 @@ void applyMaterialKey(Context& c, video::SMaterial& m, const std::string& key, c
         const video::SColor colour = colourParam(c, p, key.c_str(), video::SColorf()).toSColor();
         (key == "emissive" ? m.EmissiveColor : key == "diffuse" ? m.DiffuseColor : key == "ambient" ? m.AmbientColor : m.SpecularColor) = colour;
     } else {
-        c.ok = false, c.error = "unknown key '" + key + "'";
+        c.fail(0, "unknown key '" + key + "'");
     }
 }
 
@@ -176,8 +173,10 @@ void applyMaterials(Context& c, scene::ISceneNode* node, const NodeDesc& desc)
         for (u32 i = 0; i < node->getMaterialCount(); ++i)
             if (!indexed || i == only)
                 applyMaterialKey(c, node->getMaterial(i), field, value);
-        if (!c.ok && c.error.compare(0, 5, "line ") != 0)
-            c.error = "line " + std::to_string(desc.line) + ": " + c.error;
+        if (!c.ok && c.error.what.empty())
+            c.error.what = "malformed value of '" + key + "'";
+        if (!c.ok && c.error.line == 0)
+            c.error.line = desc.line;
     }
 }
 
@@ -198,8 +197,10 @@ scene::ISceneNode* addNode(Context& c, scene::ISceneNode* parent, const NodeDesc
     const Params& p = desc.params;
     if (desc.kind == "mesh") {
         const auto it = c.meshes.find(paramString(p, "geometry"));
-        if (it == c.meshes.end())
-            return c.fail(desc, "mesh needs geometry=ID of a geometry line"), nullptr;
+        if (it == c.meshes.end()) {
+            c.fail(desc, "mesh needs geometry=ID of a geometry line");
+            return nullptr;
+        }
         return c.smgr->addMeshSceneNode(it->second, parent);
     }
     if (desc.kind == "light") {
@@ -219,7 +220,8 @@ scene::ISceneNode* addNode(Context& c, scene::ISceneNode* parent, const NodeDesc
         return c.smgr->addSkyDomeSceneNode(nullptr, paramInt(p, "hres", 16, c.ok), paramInt(p, "vres", 8, c.ok),
             paramFloat(p, "percent", 1, c.ok), paramFloat(p, "sphere", 2, c.ok), paramFloat(p, "radius", 1000, c.ok), parent);
     }
-    return c.fail(desc, "unknown node kind '" + desc.kind + "'"), nullptr;
+    c.fail(desc, "unknown node kind '" + desc.kind + "'");
+    return nullptr;
 }
 
 void placeNode(Context& c, scene::ISceneNode* node, const NodeDesc& desc)
@@ -234,7 +236,7 @@ void placeNode(Context& c, scene::ISceneNode* node, const NodeDesc& desc)
     if (paramFloats(desc.params, "scale", v, 3, c.ok))
         node->setScale(vector3df(v[0], v[1], v[2]));
     node->setVisible(paramString(desc.params, "visible", "1") != "0");
-    if (!c.ok && c.error.empty())
+    if (!c.ok && c.error.what.empty())
         c.fail(desc, "malformed number");
 }
 
@@ -254,7 +256,7 @@ bool addTree(Context& c, scene::ISceneNode* parent, const std::vector<NodeDesc>&
 
 } // namespace
 
-bool buildScene(scene::ISceneManager* smgr, const SceneDesc& scene, std::string& error)
+bool buildScene(scene::ISceneManager* smgr, const SceneDesc& scene, DescError& error)
 {
     Context c{smgr, scene, {}, {}};
     for (const MeshDesc& mesh : scene.meshes) {
@@ -266,7 +268,7 @@ bool buildScene(scene::ISceneManager* smgr, const SceneDesc& scene, std::string&
     smgr->setAmbientLight(video::SColorf(scene.ambient[0], scene.ambient[1], scene.ambient[2]));
     if (!addTree(c, smgr->getRootSceneNode(), scene.nodes) || !writeNodeMaterials(c, smgr->getRootSceneNode())
         || !rewriteGeometries(c)) {
-        error = c.error.empty() ? "bad scene" : c.error;
+        error = c.error.what.empty() ? DescError{0, "bad scene"} : c.error;
         return false;
     }
     return true;

@@ -10,5 +10,5 @@
 #include "scene_desc.h"
 
 // Writes every geometry of `scene` to data/oldies/NAME/ID.irrmesh and adds its nodes to
-// `sceneManager`. False with a one-line `error` on a bad node, key or recipe.
-bool buildScene(irr::scene::ISceneManager* sceneManager, const SceneDesc& scene, std::string& error);
+// `sceneManager`. False with `error` set on a bad node, key or recipe.
+bool buildScene(irr::scene::ISceneManager* sceneManager, const SceneDesc& scene, DescError& error);

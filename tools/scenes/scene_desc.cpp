@@ -59,14 +59,21 @@ bool parseLine(const std::string& raw, int number, SceneDesc& scene, std::string
     std::istringstream words(line);
     std::string head;
     words >> head;
-    if (head == "scene")
-        return static_cast<bool>(words >> scene.name) || (error = "scene needs a name", false);
+    if (head == "scene") {
+        if (words >> scene.name)
+            return true;
+        error = "scene needs a name";
+        return false;
+    }
     if (head == "ambient") {
         std::string value;
         words >> value;
         Params p{{"v", value}};
         bool ok = true;
-        return (paramFloats(p, "v", scene.ambient, 3, ok) && ok) || (error = "ambient takes R,G,B", false);
+        if (paramFloats(p, "v", scene.ambient, 3, ok) && ok)
+            return true;
+        error = "ambient takes R,G,B";
+        return false;
     }
     if (head == "geometry") {
         MeshDesc mesh;
@@ -86,23 +93,57 @@ bool parseLine(const std::string& raw, int number, SceneDesc& scene, std::string
     return placeNode(scene, std::move(node), static_cast<int>(indent / 2), error);
 }
 
+bool isTextureKey(const std::string& key)
+{
+    const size_t dot = key.find('.');
+    const std::string field = key.compare(0, 3, "mat") == 0 && dot != std::string::npos ? key.substr(dot + 1) : key;
+    return field == "texture" || field == "texture2";
+}
+
+void addTextureUses(const std::vector<NodeDesc>& nodes, std::vector<TextureUse>& uses)
+{
+    const std::string png = ".png";
+    for (const NodeDesc& node : nodes) {
+        for (const auto& [key, value] : node.params) {
+            if (!isTextureKey(key) || value.compare(0, 5, "data/") == 0)
+                continue;
+            const bool isPng = value.size() > png.size() && value.compare(value.size() - png.size(), png.size(), png) == 0;
+            uses.push_back({isPng ? value.substr(0, value.size() - png.size()) : value, node.line});
+        }
+        addTextureUses(node.children, uses);
+    }
+}
+
 } // namespace
 
-bool parseScene(const std::string& text, SceneDesc& scene, std::string& error)
+std::string describe(const DescError& error)
+{
+    return error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.what : error.what;
+}
+
+bool parseScene(const std::string& text, SceneDesc& scene, DescError& error)
 {
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        if (!parseLine(line, number, scene, error)) {
-            error = "line " + std::to_string(number) + ": " + error;
+        std::string what;
+        if (!parseLine(line, number, scene, what)) {
+            error = {number, what};
             return false;
         }
     }
     if (scene.name.empty()) {
-        error = "no 'scene NAME' line";
+        error = {0, "no 'scene NAME' line"};
         return false;
     }
     return true;
+}
+
+std::vector<TextureUse> sceneTextureUses(const SceneDesc& scene)
+{
+    std::vector<TextureUse> uses;
+    addTextureUses(scene.nodes, uses);
+    return uses;
 }
 
 float paramFloat(const Params& params, const std::string& key, float fallback, bool& ok)

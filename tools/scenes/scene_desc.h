@@ -35,8 +35,28 @@ struct SceneDesc {
     std::vector<NodeDesc> nodes;
 };
 
-// Parses a description. False with a one-line `error` ("line 12: ...") on a malformed line.
-bool parseScene(const std::string& text, SceneDesc& scene, std::string& error);
+// A texture file of the scene's own folder that a node names ("texture=x.png", "mat1.texture=x.png",
+// "texture2=..."): `name` is the file without ".png", the recipe that makes it. Paths from the
+// data folder ("data/...") are other files' and not listed.
+struct TextureUse {
+    std::string name;
+    int line = 0;
+};
+
+// A fault in a description: the line it is on (0: none in particular) and what is wrong.
+struct DescError {
+    int line = 0;
+    std::string what;
+};
+
+// "line 12: what", or `what` alone when no line is at fault: the text the tools print.
+std::string describe(const DescError& error);
+
+// Parses a description. False with `error` set on the first malformed line.
+bool parseScene(const std::string& text, SceneDesc& scene, DescError& error);
+
+// Every texture use of the scene's nodes, in the order of the description.
+std::vector<TextureUse> sceneTextureUses(const SceneDesc& scene);
 
 // Reads a parameter: the value, or `fallback` when absent. Throws nothing: a malformed number
 // sets `ok` to false.

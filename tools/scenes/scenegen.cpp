@@ -52,9 +52,9 @@ int main(int argc, char** argv)
     if (!in)
         return fail(source, "cannot read the description");
     SceneDesc scene;
-    std::string error;
+    DescError error;
     if (!parseScene(text.str(), scene, error))
-        return fail(source, error);
+        return fail(source, describe(error));
     if (chdir(argv[1]) != 0)
         return fail(source, std::string("cannot enter ") + argv[1]);
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
     smgr->getRootSceneNode()->setID(-1);
     int code = 0;
     if (!buildScene(smgr, scene, error))
-        code = fail(source, error);
+        code = fail(source, describe(error));
     else if (!saveScene(smgr, "data/oldies/" + scene.name + ".irr"))
         code = fail(source, "cannot write data/oldies/" + scene.name + ".irr");
     device->drop();

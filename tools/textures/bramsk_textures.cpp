@@ -1,5 +1,7 @@
-// The Bramsk scene's textures.
-#include "bramsk_textures.h"
+// Textures of the Bramsk scene: a board game on a baize table, ivory dice, a soap bubble,
+// a finger, and the mikado rods.
+// Each recipe is listed by name in RECIPES at the end; texgen_bramsk makes them.
+#include "recipes.h"
 
 #include <cmath>
 
@@ -26,8 +28,7 @@ Rgba rainbow(float h)
         0.5f + 0.5f * std::cos(2 * PI * (h - 0.67f)), 1};
 }
 
-} // namespace
-
+// A round race track of coloured squares on cream, a star at the centre.
 Image makeBramskBoard()
 {
     const int size = 512;
@@ -63,6 +64,7 @@ Image makeBramskBoard()
     return image;
 }
 
+// Green baize with fine fibres, tileable.
 Image makeBramskFelt()
 {
     const int size = 256;
@@ -77,6 +79,7 @@ Image makeBramskFelt()
     return image;
 }
 
+// 3 x 2 cells, the faces one to six: ivory, black and red pips.
 Image makeBramskDice()
 {
     const int cell = 128;
@@ -99,6 +102,7 @@ Image makeBramskDice()
     return image;
 }
 
+// Skin with knuckle creases across, the nail pink at the top row.
 Image makeBramskSkin()
 {
     const int width = 128, height = 256;
@@ -118,6 +122,7 @@ Image makeBramskSkin()
     return image;
 }
 
+// Swirling rainbow film on black, for an additive sphere.
 Image makeBramskBubble()
 {
     const int size = 256;
@@ -133,6 +138,7 @@ Image makeBramskBubble()
     return image;
 }
 
+// Painted stripes around a pale stick.
 Image makeBramskRods()
 {
     const int width = 64, height = 256;
@@ -149,3 +155,14 @@ Image makeBramskRods()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"bramsk_board", makeBramskBoard, false},
+    {"bramsk_felt", makeBramskFelt, false},
+    {"bramsk_dice", makeBramskDice, false},
+    {"bramsk_skin", makeBramskSkin, false},
+    {"bramsk_bubble", makeBramskBubble, false},
+    {"bramsk_rods", makeBramskRods, false},
+};

@@ -1,5 +1,7 @@
-// The Ostrel scene's textures.
-#include "ostrel_textures.h"
+// Textures of the Ostrel scene: nested shells of brass and enamel around a glowing core,
+// under a nebula sky.
+// Each recipe is listed by name in RECIPES at the end; texgen_ostrel makes them.
+#include "recipes.h"
 
 #include <cmath>
 
@@ -21,8 +23,7 @@ float star(int x, int y, int rarity)
     return (h % rarity == 0) ? 0.4f + 0.6f * ((h >> 8) & 0xff) / 255.0f : 0.0f;
 }
 
-} // namespace
-
+// Riveted brass panels, tileable.
 Image makeOstrelBrass()
 {
     const int size = 256;
@@ -43,6 +44,7 @@ Image makeOstrelBrass()
     return image;
 }
 
+// Deep teal enamel with a gold lattice, tileable.
 Image makeOstrelEnamel()
 {
     const int size = 256;
@@ -62,6 +64,7 @@ Image makeOstrelEnamel()
     return image;
 }
 
+// A sky of purple and blue cloud with stars, wraps around.
 Image makeOstrelNebula()
 {
     const int width = 512, height = 256;
@@ -81,6 +84,7 @@ Image makeOstrelNebula()
     return image;
 }
 
+// A soft orange halo on black, for additive billboards.
 Image makeOstrelGlow()
 {
     const int size = 128;
@@ -95,3 +99,12 @@ Image makeOstrelGlow()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"ostrel_brass", makeOstrelBrass, false},
+    {"ostrel_enamel", makeOstrelEnamel, false},
+    {"ostrel_nebula", makeOstrelNebula, false},
+    {"ostrel_glow", makeOstrelGlow, false},
+};

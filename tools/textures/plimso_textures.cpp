@@ -1,9 +1,13 @@
-// The Plimso scene's textures.
-#include "plimso_textures.h"
+// Textures of the Plimso scene: a brain in a bell jar on a pedestal in a checker-floored lab.
+// Each recipe is listed by name in RECIPES at the end; texgen_plimso makes them.
+#include "recipes.h"
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Moist pink tissue with fine dark veins, tileable.
 Image makePlimsoBrain()
 {
     const int size = 256;
@@ -21,6 +25,7 @@ Image makePlimsoBrain()
     return image;
 }
 
+// Worn black and cream checker tiles, tileable.
 Image makePlimsoTiles()
 {
     const int size = 256;
@@ -38,6 +43,7 @@ Image makePlimsoTiles()
     return image;
 }
 
+// Lab wall: dark purple panels with glowing green readout strips.
 Image makePlimsoWall()
 {
     const int width = 512, height = 256;
@@ -61,6 +67,7 @@ Image makePlimsoWall()
     return image;
 }
 
+// Brushed steel with engraved rings, tileable.
 Image makePlimsoMetal()
 {
     const int size = 256;
@@ -78,6 +85,7 @@ Image makePlimsoMetal()
     return image;
 }
 
+// Faint streaks of reflection on black, for an additive bell jar.
 Image makePlimsoGlass()
 {
     const int size = 256;
@@ -95,6 +103,7 @@ Image makePlimsoGlass()
     return image;
 }
 
+// A violet-white spark, for additive billboards.
 Image makePlimsoSpark()
 {
     const int size = 128;
@@ -111,3 +120,14 @@ Image makePlimsoSpark()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"plimso_brain", makePlimsoBrain, false},
+    {"plimso_tiles", makePlimsoTiles, false},
+    {"plimso_wall", makePlimsoWall, false},
+    {"plimso_metal", makePlimsoMetal, false},
+    {"plimso_glass", makePlimsoGlass, false},
+    {"plimso_spark", makePlimsoSpark, false},
+};

@@ -1,9 +1,14 @@
+// The soft smoke puff drawn by the transition cloud (data/oldies/trebbopuff.png).
 // A smoke puff: a radial fall-off whose rim is pushed in and out by noise, with a brighter,
 // denser core and wisps in the alpha, so neighbouring puffs never look stamped.
-#include "puff_textures.h"
+// Each recipe is listed by name in RECIPES at the end; texgen_puff makes them.
+#include "recipes.h"
 
 #include <cmath>
 
+namespace {
+
+// 128x128: a white, slightly irregular puff whose alpha falls off softly to 0 at the rim.
 Image makeTrebboPuff()
 {
     const int size = 128;
@@ -24,3 +29,9 @@ Image makeTrebboPuff()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"trebbopuff", makeTrebboPuff, false},
+};

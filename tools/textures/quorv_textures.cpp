@@ -1,5 +1,7 @@
-// The Quorv scene's textures.
-#include "quorv_textures.h"
+// Textures of the Quorv scene: a back alley at night with brick walls, wet cobbles, a lit
+// window, a street lamp, a rubbish bin, a beach ball and a bottle.
+// Each recipe is listed by name in RECIPES at the end; texgen_quorv makes them.
+#include "recipes.h"
 
 #include <cmath>
 
@@ -19,8 +21,7 @@ float cellRandom(int x, int y, uint32_t seed)
     return (cellHash(x, y, seed) & 0xffff) / 65535.0f;
 }
 
-} // namespace
-
+// Red-brown bricks with grimy mortar, tileable.
 Image makeQuorvBricks()
 {
     const int size = 256, bw = 64, bh = 32;
@@ -43,6 +44,7 @@ Image makeQuorvBricks()
     return image;
 }
 
+// Dark wet cobblestones with blue sheen, tileable.
 Image makeQuorvCobbles()
 {
     const int size = 256, cell = 32;
@@ -64,6 +66,7 @@ Image makeQuorvCobbles()
     return image;
 }
 
+// Night sky: deep blue to violet haze at the horizon, stars, wraps around.
 Image makeQuorvNight()
 {
     const int width = 512, height = 256;
@@ -83,6 +86,7 @@ Image makeQuorvNight()
     return image;
 }
 
+// A warm lit window with frame and curtains.
 Image makeQuorvWindow()
 {
     const int size = 128;
@@ -104,6 +108,7 @@ Image makeQuorvWindow()
     return image;
 }
 
+// Beach ball: six coloured gores, white caps at the poles.
 Image makeQuorvBall()
 {
     const int width = 256, height = 128;
@@ -121,6 +126,7 @@ Image makeQuorvBall()
     return image;
 }
 
+// Green painted, ribbed metal with rust, tileable around.
 Image makeQuorvBin()
 {
     const int size = 256;
@@ -139,6 +145,7 @@ Image makeQuorvBin()
     return image;
 }
 
+// Green bottle glass with a paper label band.
 Image makeQuorvGlass()
 {
     const int width = 128, height = 256;
@@ -159,6 +166,7 @@ Image makeQuorvGlass()
     return image;
 }
 
+// A soft orange glow on black, for additive billboards.
 Image makeQuorvGlow()
 {
     const int size = 128;
@@ -173,6 +181,7 @@ Image makeQuorvGlow()
     return image;
 }
 
+// Weathered crate planks, tileable.
 Image makeQuorvWood()
 {
     const int size = 256, plank = 64;
@@ -188,3 +197,17 @@ Image makeQuorvWood()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"quorv_bricks", makeQuorvBricks, false},
+    {"quorv_cobbles", makeQuorvCobbles, false},
+    {"quorv_night", makeQuorvNight, false},
+    {"quorv_window", makeQuorvWindow, false},
+    {"quorv_ball", makeQuorvBall, false},
+    {"quorv_bin", makeQuorvBin, false},
+    {"quorv_glass", makeQuorvGlass, false},
+    {"quorv_glow", makeQuorvGlow, false},
+    {"quorv_wood", makeQuorvWood, false},
+};

@@ -1,8 +1,11 @@
-// Named texture recipes: each makes one image of the demo's data. texgen writes them by name;
-// scenes add theirs to the table in recipes.cpp.
+// Named texture recipes. Each <group>_textures.cpp holds one group's recipes and lists them in
+// its RECIPES table; texgen_<group> (and texcheck_<group>) is texgen.cpp (texcheck.cpp) linked
+// with exactly that one group, so editing a recipe re-links two small programs and re-makes only
+// the textures of its group.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "texture_lib.h"
 
@@ -12,5 +15,16 @@ struct Recipe {
     bool grey;          // written as an 8-bit grey-scale PNG (height maps)
 };
 
-// Null when there is no recipe of that name.
-const Recipe* findRecipe(const std::string& name);
+using RecipeList = std::vector<Recipe>;
+
+// The recipes of the group this program is linked with, in the order they are defined.
+extern const RecipeList RECIPES;
+
+// Null when the group has no recipe of that name.
+inline const Recipe* findRecipe(const std::string& name)
+{
+    for (const Recipe& r : RECIPES)
+        if (name == r.name)
+            return &r;
+    return nullptr;
+}

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "png_writer.h"
+
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 1;
 };
@@ -33,6 +35,3 @@ Rgba hex(uint32_t rgb, float alpha = 1.0f);
 
 // Writes an 8-bit RGBA (or, with `grey`, 8-bit grey from the red channel) PNG. False on failure.
 bool writePng(const Image& image, const std::string& path, bool grey = false);
-
-// Writes rows of 8-bit pixels, `channels` 1 (grey) or 4 (RGBA) each, top row first, as a PNG.
-bool writePngBytes(const std::string& path, int width, int height, int channels, const uint8_t* pixels);

@@ -1,5 +1,6 @@
-// The Vop scene's textures.
-#include "vop_textures.h"
+// Textures of the Vop scene: a vaulted underground hall lit by neon, crossed by a hover drone.
+// Each recipe is listed by name in RECIPES at the end; texgen_vop makes them.
+#include "recipes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +14,7 @@ float jointDistance(int x, int y, int w, int h)
     return static_cast<float>(std::min(std::min(dx, w - dx), std::min(dy, h - dy)));
 }
 
-} // namespace
-
+// Dark polished slabs with bevelled joints, tileable.
 Image makeVopFloor()
 {
     const int size = 256;
@@ -34,6 +34,7 @@ Image makeVopFloor()
     return image;
 }
 
+// Glowing guide lanes and dashes on black, for an additive overlay.
 Image makeVopLanes()
 {
     const int size = 256;
@@ -54,6 +55,7 @@ Image makeVopLanes()
     return image;
 }
 
+// Tall riveted panels in deep teal with amber service lamps, tileable.
 Image makeVopWall()
 {
     const int size = 256;
@@ -77,6 +79,7 @@ Image makeVopWall()
     return image;
 }
 
+// Pale coffered stone for the vault (the effect tints it warm).
 Image makeVopStone()
 {
     const int size = 256;
@@ -96,6 +99,7 @@ Image makeVopStone()
     return image;
 }
 
+// Veined green-black marble, tileable.
 Image makeVopColumn()
 {
     const int size = 256;
@@ -112,6 +116,7 @@ Image makeVopColumn()
     return image;
 }
 
+// Enamelled orange hull plates with a hazard band.
 Image makeVopHull()
 {
     const int size = 256;
@@ -132,6 +137,7 @@ Image makeVopHull()
     return image;
 }
 
+// A white-hot core fading to cyan and violet, for tubes and halos.
 Image makeVopNeon()
 {
     const int size = 128;
@@ -147,3 +153,15 @@ Image makeVopNeon()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"vop_floor", makeVopFloor, false},
+    {"vop_lanes", makeVopLanes, false},
+    {"vop_wall", makeVopWall, false},
+    {"vop_stone", makeVopStone, false},
+    {"vop_column", makeVopColumn, false},
+    {"vop_hull", makeVopHull, false},
+    {"vop_neon", makeVopNeon, false},
+};

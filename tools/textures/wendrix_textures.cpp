@@ -1,6 +1,10 @@
-// The Wendrix scene's textures. Each layout is one function of the pixel giving a height in
-// [0, 1]; the grey recipe writes it as it is and the colour recipe paints from the same layout.
-#include "wendrix_textures.h"
+// Textures of the Wendrix scene: a riveted armour trench and the fighter that runs it. The three
+// grey height maps share their panel layouts with the colour maps beside them, so the relief the
+// normal and parallax mapping shows lines up with the painted seams and rivets. All tile.
+// Each layout is one function of the pixel giving a height in [0, 1]; the grey recipe writes
+// it as it is and the colour recipe paints from the same layout.
+// Each recipe is listed by name in RECIPES at the end; texgen_wendrix makes them.
+#include "recipes.h"
 
 #include <cmath>
 
@@ -114,12 +118,13 @@ Image greyOf(float (*height)(int, int))
     return image;
 }
 
-} // namespace
-
+// Heights: the wall's panels, seams, rivets and vent grooves; the floor's bevelled plates with a
+// tread pattern; the hull's panel lines, hatches and rivets.
 Image makeKouruWallHeight() { return greyOf([](int x, int y) { return wallHeight(x, y); }); }
 Image makeKouruFloorHeight() { return greyOf([](int x, int y) { return floorHeight(x, y); }); }
 Image makeEnemyHeight() { return greyOf([](int x, int y) { return hullHeight(x, y); }); }
 
+// Blue-grey armour panels, grime, the odd warning-striped panel.
 Image makeWendrixWall()
 {
     Image image(SIZE, SIZE);
@@ -145,6 +150,7 @@ Image makeWendrixWall()
     return image;
 }
 
+// Dark steel plates with amber guide lights at the seams.
 Image makeWendrixFloor()
 {
     Image image(SIZE, SIZE);
@@ -165,6 +171,7 @@ Image makeWendrixFloor()
     return image;
 }
 
+// Crimson and bone hull plating.
 Image makeWendrixHull()
 {
     Image image(SIZE, SIZE);
@@ -182,6 +189,7 @@ Image makeWendrixHull()
     return image;
 }
 
+// A dusk sky over a dead world: red horizon, violet zenith, stars.
 Image makeWendrixSky()
 {
     const int width = 512, height = 256;
@@ -201,3 +209,15 @@ Image makeWendrixSky()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"kouru0w_height", makeKouruWallHeight, true},
+    {"kouru0f_height", makeKouruFloorHeight, true},
+    {"enemy_height", makeEnemyHeight, true},
+    {"wendrix_wall", makeWendrixWall, false},
+    {"wendrix_floor", makeWendrixFloor, false},
+    {"wendrix_hull", makeWendrixHull, false},
+    {"wendrix_sky", makeWendrixSky, false},
+};

@@ -1,5 +1,7 @@
-// The Zarnel scene's textures.
-#include "zarnel_textures.h"
+// Textures of the Zarnel scene: deep space with a ringed planet, a satellite of gold foil and
+// solar wings, and a flower that opens in front of the camera.
+// Each recipe is listed by name in RECIPES at the end; texgen_zarnel makes them.
+#include "recipes.h"
 
 #include <cmath>
 
@@ -16,8 +18,7 @@ float starAt(int x, int y, uint32_t rarity)
     return h % rarity == 0 ? 0.3f + 0.7f * ((h >> 20) & 0xff) / 255.0f : 0.0f;
 }
 
-} // namespace
-
+// Stars over a teal and magenta nebula, wraps around.
 Image makeZarnelSpace()
 {
     const int width = 1024, height = 512;
@@ -36,6 +37,7 @@ Image makeZarnelSpace()
     return image;
 }
 
+// Banded amber gas giant with a storm, wraps around.
 Image makeZarnelPlanet()
 {
     const int width = 512, height = 256;
@@ -54,6 +56,7 @@ Image makeZarnelPlanet()
     return image;
 }
 
+// The planet's rings: bands across u, transparent gaps in alpha.
 Image makeZarnelRing()
 {
     const int width = 256, height = 16;
@@ -69,6 +72,7 @@ Image makeZarnelRing()
     return image;
 }
 
+// Crinkled gold insulation foil, tileable.
 Image makeZarnelFoil()
 {
     const int size = 256;
@@ -85,6 +89,7 @@ Image makeZarnelFoil()
     return image;
 }
 
+// Blue solar cells in a silver frame, tileable.
 Image makeZarnelSolar()
 {
     const int size = 256;
@@ -103,6 +108,7 @@ Image makeZarnelSolar()
     return image;
 }
 
+// A petal: white at the root to magenta at the tip, with veins.
 Image makeZarnelPetal()
 {
     const int size = 128;
@@ -119,3 +125,14 @@ Image makeZarnelPetal()
     }
     return image;
 }
+
+} // namespace
+
+const RecipeList RECIPES = {
+    {"zarnel_space", makeZarnelSpace, false},
+    {"zarnel_planet", makeZarnelPlanet, false},
+    {"zarnel_ring", makeZarnelRing, false},
+    {"zarnel_foil", makeZarnelFoil, false},
+    {"zarnel_solar", makeZarnelSolar, false},
+    {"zarnel_petal", makeZarnelPetal, false},
+};

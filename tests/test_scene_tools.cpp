@@ -1,0 +1,135 @@
+// The scene tools on broken input. texcheck, the build's guard that a scene's textures and
+// its recipe group match: a texture the scene (or the demo's code) names without a recipe, or a
+// recipe nothing names, stops the build with one line naming the file to fix; a matching set
+// passes silently (texcheck_ostrel: recipes ostrel_brass, ostrel_enamel, ostrel_nebula, ostrel_glow).
+// scenegen: a broken description stops it with one line naming the file and the line at fault.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string output;  // standard error and output together
+};
+
+ToolRun runTool(const std::string& command)
+{
+    ToolRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct CheckCase {
+    const char* name;
+    const char* scene;   // the description's text
+    const char* loaded;  // names the demo's code loads
+    const char* error;   // the one line expected, "" for a pass; SCENE stands for the file
+};
+
+const char* const ALL_FOUR = "scene fixture\n"
+                             "skydome name=sky texture=ostrel_nebula.png\n"
+                             "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+                             "  billboard name=b texture=ostrel_glow.png texture2=data/oldies/trebbopuff.png\n";
+
+const CheckCase CASES[] = {
+    {"EveryRecipeNamedPasses", ALL_FOUR, "", ""},
+    {"ATextureWithNoRecipeNamesItsLine",
+     "scene fixture\n"
+     "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+     "skydome name=sky texture=ostrel_nebula.png\n"
+     "  billboard name=b texture=ostrel_glow.png\n"
+     "  billboard name=c texture=ostrel_rust.png\n",
+     "", "texcheck: [SCENE] line 5: texture \"ostrel_rust\" has no recipe\n"},
+    {"ARecipeNamedNowhereNamesTheRecipeFile",
+     "scene fixture\n"
+     "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+     "skydome name=sky texture=ostrel_nebula.png\n",
+     "", "texcheck: [tools/textures/ostrel_textures.cpp] recipe \"ostrel_glow\" is named nowhere\n"},
+    {"ALoadedNameCountsAsNamed",
+     "scene fixture\n"
+     "mesh name=a geometry=g texture=ostrel_brass.png mat1.texture=ostrel_enamel.png\n"
+     "skydome name=sky texture=ostrel_nebula.png\n",
+     "ostrel_glow", ""},
+    {"ALoadedNameWithNoRecipe", ALL_FOUR, "ostrel_rust",
+     "texcheck: [tools/textures/ostrel_textures.cpp] texture \"ostrel_rust\", loaded by the demo, has no recipe\n"},
+    {"ABrokenDescriptionIsNamed", "scene fixture\n  mesh name=a\n", "",
+     "texcheck: [SCENE] line 2: indented without a parent\n"},
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Texcheck : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(Texcheck, PassesOrStopsWithOneLine)
+{
+    const CheckCase& c = GetParam();
+    const std::string scene = makeTempFolder() + "/fixture.scene";
+    std::ofstream(scene) << c.scene;
+    const ToolRun run = runTool(std::string(TEXCHECK_OSTREL_EXE) + " tools/textures/ostrel_textures.cpp " + scene + " " + c.loaded);
+    std::string expected = c.error;
+    if (expected.find("SCENE") != std::string::npos)
+        expected.replace(expected.find("SCENE"), 5, scene);
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.status, expected.empty() ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Texcheck, ::testing::ValuesIn(CASES),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+struct BrokenScene {
+    const char* name;
+    const char* text;   // after "scene t" and a sphere "g" on lines 1 and 2
+    const char* error;  // what follows "scenegen: [FILE] "
+};
+
+const BrokenScene BROKEN[] = {
+    {"UnknownNodeKind", "lamp pos=0,0,0\n", "line 3: unknown node kind 'lamp'"},
+    {"MeshWithoutGeometry", "mesh name=m geometry=nothing\n", "line 3: mesh needs geometry=ID of a geometry line"},
+    {"UnknownMaterialKey", "mesh geometry=g shine=3\n", "line 3: unknown key 'shine'"},
+    {"MalformedMaterialNumber", "mesh geometry=g shininess=bright\n", "line 3: malformed value of 'shininess'"},
+    {"MissingTexture", "empty name=e\n  mesh geometry=g texture=nothere.png\n",
+     "line 4: [data/oldies/t/nothere.png] texture not found"},
+    {"MalformedPosition", "empty pos=1,2\n", "line 3: malformed number"},
+    {"UnknownMeshRecipe", "geometry h cube size=1\n", "line 3: no mesh recipe 'cube'"},
+};
+
+void PrintTo(const BrokenScene& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ScenegenError : public ::testing::TestWithParam<BrokenScene> {};
+
+TEST_P(ScenegenError, StopsWithOneLineNamingTheLine)
+{
+    const std::string root = makeTempFolder();
+    ASSERT_EQ(mkdir((root + "/data").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/data/oldies").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/data/oldies/t").c_str(), 0755), 0);
+    const std::string scene = root + "/t.scene";
+    std::ofstream(scene) << "scene t\ngeometry g sphere radius=1\n" << GetParam().text;
+    const ToolRun run = runTool(std::string(SCENEGEN_EXE) + " " + root + " " + scene);
+    EXPECT_EQ(run.output, "scenegen: [" + scene + "] " + GetParam().error + "\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Descriptions, ScenegenError, ::testing::ValuesIn(BROKEN),
+    [](const ::testing::TestParamInfo<BrokenScene>& info) { return std::string(info.param.name); });
+
+} // namespace
