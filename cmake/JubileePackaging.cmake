@@ -24,6 +24,9 @@ configure_file("${pkg_src}/README.txt.in" "${pkg_out}/README.txt" @ONLY)
 add_custom_command(OUTPUT "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz"
   COMMAND gzip -9nf -k "${pkg_out}/jubilee.6" "${pkg_out}/changelog"
   COMMAND ${CMAKE_COMMAND} -E create_symlink jubilee.6.gz "${pkg_out}/jubilee-capture.6.gz"
+  # gzip gives each .gz its source's time stamp, which would leave the outputs never newer
+  # than their inputs and the rule running on every build.
+  COMMAND ${CMAKE_COMMAND} -E touch "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz"
   DEPENDS "${pkg_out}/jubilee.6" "${pkg_out}/changelog" VERBATIM)
 add_custom_target(packaging_files ALL DEPENDS "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz")
 
