@@ -15,6 +15,8 @@ struct CaptureOptions {
     std::string videoFile;
     int untilMs = -1; // -1: to the demo's end
     bool bench = false;
+    std::string benchOut; // --bench-out: per-frame figures as CSV
+    std::string plotFile; // --plot: frame time over the show as SVG
     int width = 1280, height = 720; // the picture's size in pixels (--size WxH)
 };
 
@@ -50,6 +52,9 @@ private:
     size_t nextStill = 0;
     bool stillsOnly;
 };
+
+// Whether the run measures (--bench, --bench-out or --plot).
+bool measures(const CaptureOptions& options);
 
 // Runs the capture; returns the process exit code.
 int runCapture(const CaptureOptions& options);

@@ -1,0 +1,263 @@
+// One capture run, step by step: prepare the process, start the demo at the asked size, open the
+// outputs, walk the frame schedule (draw, read back, save, encode, measure), then close and report.
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "capture/bench.h"
+#include "capture/capture.h"
+#include "capture/video_pipe.h"
+#include "core/demo.h"
+#include "core/fx.h"
+#include "core/report.h"
+#include "platform/quit_signals.h"
+
+using namespace irr;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// What one run holds from start to end.
+struct Run {
+    explicit Run(const CaptureOptions& options)
+        : options(options)
+        , wantVideo(!options.videoFile.empty())
+    {
+    }
+    const CaptureOptions& options;
+    const bool wantVideo;
+    std::unique_ptr<Bench> bench; // when the run measures
+    std::vector<double> reference; // 1280x720 medians for a bench at another size
+    VideoPipe video;
+    std::vector<unsigned char> rgb;
+    bool ok = true;
+    int lastProgress = -1;
+};
+
+// A capture runs faster than real time, never plays sound and never waits on a box.
+void prepareProcess()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setReportSink(reportToStderr);
+    // SIGINT or SIGTERM: the capture stops after the frame in hand (loopGoesOn) and closes its
+    // files, so an interrupted video is still a playable file and ffmpeg does not outlive it.
+    installQuitSignals();
+    std::signal(SIGPIPE, SIG_IGN); // a dead ffmpeg shows as a failed write
+}
+
+// The median frame time of each row, and of the empty frame (last), in a 1280x720 run of the
+// same bench by a child jubilee-capture, so the cost of a larger picture is known per row.
+// Empty when that run fails.
+std::vector<double> referenceMedians(const CaptureOptions& options)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    std::string command = "'" + std::string(self) + "' --bench --size 1280x720 --fps " + std::to_string(options.fps);
+    if (options.untilMs >= 0)
+        command += " --until " + std::to_string(options.untilMs / 1000.0);
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return {};
+    std::vector<double> medians(TIMELINE_ROWS + 1, 0.0);
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        for (int i = 0; i <= TIMELINE_ROWS; ++i) {
+            const char* name = i < TIMELINE_ROWS ? timeline[i].name : "empty frame";
+            const size_t n = std::strlen(name);
+            size_t frames = 0;
+            if (std::strncmp(line, name, n) == 0 && line[n] == ' ')
+                std::sscanf(line + n, "%zu %lf", &frames, &medians[i]);
+        }
+    }
+    if (pclose(pipe) != 0)
+        return {};
+    return medians;
+}
+
+// Whether the driver made a picture of width x height: the window has that size and GL's
+// viewport can span it. Otherwise `refusal` says what was asked and what the driver allows.
+bool madeSize(int width, int height, std::string& refusal)
+{
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    const core::dimension2du made = device->getVideoDriver()->getScreenSize();
+    XWindowAttributes window{};
+    const video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
+    if (x11.OpenGLLinux.X11Display)
+        XGetWindowAttributes(static_cast<Display*>(x11.OpenGLLinux.X11Display), x11.OpenGLLinux.X11Window, &window);
+    if (width <= largest[0] && height <= largest[1] && window.width == width && window.height == height
+        && made == core::dimension2du(width, height) && glGetError() != GL_OUT_OF_MEMORY)
+        return true;
+    refusal = "the driver cannot make a " + std::to_string(width) + "x" + std::to_string(height)
+        + " picture (largest " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]) + ", window made "
+        + std::to_string(window.width) + "x" + std::to_string(window.height) + ")";
+    return false;
+}
+
+// The 1280x720 reference goes first, so the two runs never share the processor; then the
+// bench (if any) watches start-up. Returns the exit code, 0 when the demo runs.
+int startRun(Run& run)
+{
+    const CaptureOptions& options = run.options;
+    const Clock::time_point referenceStart = Clock::now();
+    if (options.bench && (options.width != 1280 || options.height != 720))
+        run.reference = referenceMedians(options);
+    if (measures(options)) {
+        run.bench = std::make_unique<Bench>(msSince(referenceStart));
+        setFxProbe(run.bench.get());
+    }
+    if (!startDemo("w", core::dimension2du(options.width, options.height)))
+        return 1;
+    std::string refusal;
+    if (!madeSize(options.width, options.height, refusal)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
+        return 2;
+    }
+    if (run.wantVideo && !run.video.open(options.videoFile, options.fps, options.width, options.height, true)) {
+        std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
+        return 1;
+    }
+    return 0;
+}
+
+// The back buffer of the frame being drawn, bottom row first, RGB.
+void readFrame(std::vector<unsigned char>& rgb, int width, int height)
+{
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+}
+
+bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, const std::string& path)
+{
+    video::IVideoDriver* driver = device->getVideoDriver();
+    video::IImage* image = driver->createImage(video::ECF_R8G8B8, core::dimension2du(width, height));
+    unsigned char* pixels = static_cast<unsigned char*>(image->lock());
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + row * y, rgb.data() + row * (height - 1 - y), row);
+    image->unlock();
+    const bool ok = driver->writeImageToFile(image, path.c_str());
+    image->drop();
+    return ok;
+}
+
+// Reads the frame back and hands it to the still and/or the video it belongs to.
+void keepFrame(Run& run, int timeMs, bool still, bool fixed)
+{
+    const CaptureOptions& options = run.options;
+    readFrame(run.rgb, options.width, options.height);
+    if (still && !saveStill(run.rgb, options.width, options.height, options.outDir + "/" + stillName(timeMs))) {
+        std::fprintf(stderr, "jubilee-capture: cannot write %s\n", stillName(timeMs).c_str());
+        run.ok = false;
+    }
+    if (fixed && run.wantVideo && !run.video.write(run.rgb)) {
+        std::fprintf(stderr, "jubilee-capture: ffmpeg stopped taking frames\n");
+        run.ok = false;
+    }
+}
+
+void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
+{
+    const bool kept = still || (fixed && run.wantVideo);
+    double readbackMs = 0;
+    if (run.bench)
+        run.bench->frameStarts(timeMs);
+    drawFrame(timeMs, [&] {
+        if (!kept)
+            return;
+        const Clock::time_point start = Clock::now();
+        keepFrame(run, timeMs, still, fixed);
+        readbackMs = msSince(start);
+    });
+    if (run.bench)
+        run.bench->frameEnds(readbackMs);
+}
+
+void showProgress(Run& run, int timeMs)
+{
+    if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
+        return;
+    run.lastProgress = timeMs / 1000;
+    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, DEMO_LENGTH);
+}
+
+// Closes the video and measures the empty frame, while the demo still runs.
+void finishRun(Run& run)
+{
+    const CaptureOptions& options = run.options;
+    if (run.wantVideo) {
+        std::fprintf(stderr, "\n");
+        if (!run.video.close()) {
+            std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
+            run.ok = false;
+        }
+    }
+    if (!run.bench)
+        return;
+    setFxProbe(nullptr);
+    run.bench->measureEmptyFrames(120);
+}
+
+// The bench's table, CSV and plot, after the demo has stopped.
+void reportBench(Run& run)
+{
+    const CaptureOptions& options = run.options;
+    if (!run.bench)
+        return;
+    std::string error;
+    if (!options.benchOut.empty() && !writeBenchCsv(options.benchOut, *run.bench, error))
+        run.ok = false;
+    if (!options.plotFile.empty() && !writeBenchPlot(options.plotFile, *run.bench, error))
+        run.ok = false;
+    if (!error.empty())
+        std::fprintf(stderr, "jubilee-capture: %s\n", error.c_str());
+    if (options.bench)
+        printBenchTable(stdout, *run.bench, run.reference);
+}
+
+} // namespace
+
+int runCapture(const CaptureOptions& options)
+{
+    prepareProcess();
+    std::string folderError;
+    if (!options.stillsMs.empty() && !prepareOutputFolder(options.outDir, folderError)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", folderError.c_str());
+        return 1;
+    }
+    Run run(options);
+    if (const int failed = startRun(run)) {
+        setFxProbe(nullptr);
+        stopDemo();
+        return failed;
+    }
+    FrameSchedule schedule(options);
+    int timeMs = 0;
+    bool still = false, fixed = false;
+    while (run.ok && schedule.next(timeMs, still, fixed) && loopGoesOn()) {
+        drawCaptureFrame(run, timeMs, still, fixed);
+        showProgress(run, timeMs);
+    }
+    finishRun(run);
+    stopDemo();
+    reportBench(run);
+    return run.ok ? 0 : 1;
+}
