@@ -104,7 +104,8 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
         double value = 0;
         if (arg == "--bench") {
             options.bench = true;
-
+        } else if (arg == "--puff-squares") {
+            options.puffSquares = true;
         } else if (!hasValue && (arg == "--fps" || arg == "--frames" || arg == "--out" || arg == "--video"
                                  || arg == "--until" || arg == "--size" || arg == "--bench-out" || arg == "--plot")) {
             error = arg + " needs a value";

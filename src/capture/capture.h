@@ -17,6 +17,7 @@ struct CaptureOptions {
     bool bench = false;
     std::string benchOut; // --bench-out: per-frame figures as CSV
     std::string plotFile; // --plot: frame time over the show as SVG
+    bool puffSquares = false; // --puff-squares: each puff on its whole texture square
     int width = 1280, height = 720; // the picture's size in pixels (--size WxH)
 };
 

@@ -11,7 +11,7 @@ namespace {
 const char* const USAGE =
     "usage: jubilee-capture [--fps N] [--frames T1,T2,... --out DIR] [--video FILE]\n"
     "                       [--until T] [--bench] [--bench-out FILE.csv] [--plot FILE.svg]\n"
-    "                       [--size WxH] [--help] [--version]\n";
+    "                       [--size WxH] [--puff-squares] [--help] [--version]\n";
 
 const char* const OPTIONS =
     "\n"
@@ -32,6 +32,8 @@ const char* const OPTIONS =
     "  --plot FILE           draw frame time over the show as SVG\n"
     "  --size WxH            draw at W x H pixels (default 1280x720); other shapes than\n"
     "                        16:9 get black bars. A size the driver cannot make: exit 2\n"
+    "  --puff-squares        draw every puff on its whole texture square, as the cloud was\n"
+    "                        first drawn (the same look at about twice the fill)\n"
     "  --help                show this text and exit\n"
     "  --version             show the version and exit\n"
     "\n"

@@ -17,6 +17,7 @@
 #include "core/demo.h"
 #include "core/fx.h"
 #include "core/report.h"
+#include "fx/fx_puffpts.h"
 #include "platform/quit_signals.h"
 
 using namespace irr;
@@ -122,6 +123,7 @@ int startRun(Run& run)
         run.bench = std::make_unique<Bench>(msSince(referenceStart));
         setFxProbe(run.bench.get());
     }
+    puffPtsFx.fitted = !options.puffSquares;
     if (!startDemo("w", core::dimension2du(options.width, options.height)))
         return 1;
     std::string refusal;
