@@ -13,6 +13,8 @@
 #include <cstring>
 #include <limits>
 
+#include "core/demo.h"
+
 namespace {
 
 bool parseNumber(const char* text, double& value)
@@ -106,8 +108,21 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
             options.bench = true;
         } else if (arg == "--puff-squares") {
             options.puffSquares = true;
+        } else if (arg == "--jobs" && hasValue) {
+            if (!parseNumber(argv[++i], value) || value < 1 || value > 64 || value != std::floor(value)) {
+                error = "--jobs takes a whole number from 1 to 64";
+                return false;
+            }
+            options.jobs = static_cast<int>(value);
+        } else if (arg == "--slice" && hasValue) {
+            if (std::sscanf(argv[++i], "%d/%d", &options.slice, &options.slices) != 2 || options.slices < 1
+                || options.slice < 0 || options.slice >= options.slices) {
+                error = "--slice takes K/N with 0 <= K < N";
+                return false;
+            }
         } else if (!hasValue && (arg == "--fps" || arg == "--frames" || arg == "--out" || arg == "--video"
-                                 || arg == "--until" || arg == "--size" || arg == "--bench-out" || arg == "--plot")) {
+                                 || arg == "--until" || arg == "--size" || arg == "--bench-out" || arg == "--plot"
+                                 || arg == "--jobs" || arg == "--slice")) {
             error = arg + " needs a value";
             return false;
         } else if (arg == "--fps") {
@@ -196,3 +211,51 @@ bool FrameSchedule::next(int& timeMs, bool& still, bool& fixed)
     return true;
 }
 
+
+namespace {
+
+// Calls `visit(index, kept)` for every frame the capture draws, in order: the schedule's frames
+// as far as the demo's loop goes (one frame past the one that reaches its length).
+template <class Visit>
+void walkFrames(const CaptureOptions& options, Visit visit)
+{
+    FrameSchedule schedule(options);
+    int timeMs = 0;
+    bool still = false, fixed = false;
+    bool ending = false;
+    for (long index = 0; schedule.next(timeMs, still, fixed); ++index) {
+        visit(index, still || (fixed && !options.videoFile.empty()));
+        if (ending)
+            return;
+        ending = timeMs >= DEMO_LENGTH * 1000;
+    }
+}
+
+} // namespace
+
+long keptFrameCount(const CaptureOptions& options)
+{
+    long kept = 0;
+    walkFrames(options, [&](long, bool keep) { kept += keep; });
+    return kept;
+}
+
+FrameSlice frameSlice(const CaptureOptions& options, int k, int n)
+{
+    const long total = keptFrameCount(options);
+    const long from = total * k / n, to = total * (k + 1) / n; // kept frames [from, to)
+    FrameSlice slice;
+    long kept = 0;
+    walkFrames(options, [&](long index, bool keep) {
+        if (!keep)
+            return;
+        if (kept == from)
+            slice.first = index;
+        if (kept == to - 1)
+            slice.last = index;
+        ++kept;
+    });
+    if (from >= to)
+        slice = FrameSlice{0, -1};
+    return slice;
+}

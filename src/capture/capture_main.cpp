@@ -11,7 +11,8 @@ namespace {
 const char* const USAGE =
     "usage: jubilee-capture [--fps N] [--frames T1,T2,... --out DIR] [--video FILE]\n"
     "                       [--until T] [--bench] [--bench-out FILE.csv] [--plot FILE.svg]\n"
-    "                       [--size WxH] [--puff-squares] [--help] [--version]\n";
+    "                       [--size WxH] [--puff-squares] [--jobs N]\n"
+    "                       [--help] [--version]\n";
 
 const char* const OPTIONS =
     "\n"
@@ -34,6 +35,9 @@ const char* const OPTIONS =
     "                        16:9 get black bars. A size the driver cannot make: exit 2\n"
     "  --puff-squares        draw every puff on its whole texture square, as the cloud was\n"
     "                        first drawn (the same look at about twice the fill)\n"
+    "  --jobs N              share the frames among N processes (default: one per core);\n"
+    "                        stills and video are the same as with --jobs 1. A bench\n"
+    "                        always runs as one job\n"
     "  --help                show this text and exit\n"
     "  --version             show the version and exit\n"
     "\n"

@@ -1,6 +1,7 @@
 // One capture run, step by step: prepare the process, start the demo at the asked size, open the
 // outputs, walk the frame schedule (draw, read back, save, encode, measure), then close and report.
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
@@ -9,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "capture/bench.h"
 #include "capture/capture.h"
+#include "capture/jobs.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
 #include "core/fx.h"
@@ -131,7 +134,9 @@ int startRun(Run& run)
         std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
         return 2;
     }
-    if (run.wantVideo && !run.video.open(options.videoFile, options.fps, options.width, options.height, true)) {
+    // A slice of a video is joined to the others before the music goes in.
+    const bool music = options.slices == 1;
+    if (run.wantVideo && !run.video.open(options.videoFile, options.fps, options.width, options.height, music)) {
         std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
         return 1;
     }
@@ -193,6 +198,15 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
         run.bench->frameEnds(readbackMs);
 }
 
+// A frame of another slice: every effect renders, so frame-stepped state moves on exactly as
+// in a full draw, but nothing reaches the picture (the clear included), which costs little.
+void runFrameUndrawn(int timeMs)
+{
+    glEnable(GL_RASTERIZER_DISCARD);
+    drawFrame(timeMs);
+    glDisable(GL_RASTERIZER_DISCARD);
+}
+
 void showProgress(Run& run, int timeMs)
 {
     if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
@@ -245,16 +259,27 @@ int runCapture(const CaptureOptions& options)
         std::fprintf(stderr, "jubilee-capture: %s\n", folderError.c_str());
         return 1;
     }
+    // Timings want the machine to themselves; a slice is already one job.
+    const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    if (!measures(options) && options.slices == 1 && jobs > 1 && keptFrameCount(options) >= jobs)
+        return runJobs(options, jobs);
     Run run(options);
     if (const int failed = startRun(run)) {
         setFxProbe(nullptr);
         stopDemo();
         return failed;
     }
+    FrameSlice slice{0, std::numeric_limits<long>::max()};
+    if (options.slices > 1)
+        slice = frameSlice(options, options.slice, options.slices);
     FrameSchedule schedule(options);
     int timeMs = 0;
     bool still = false, fixed = false;
-    while (run.ok && schedule.next(timeMs, still, fixed) && loopGoesOn()) {
+    for (long index = 0; run.ok && index <= slice.last && schedule.next(timeMs, still, fixed) && loopGoesOn(); ++index) {
+        if (index < slice.first) {
+            runFrameUndrawn(timeMs);
+            continue;
+        }
         drawCaptureFrame(run, timeMs, still, fixed);
         showProgress(run, timeMs);
     }
