@@ -214,8 +214,8 @@ bool FrameSchedule::next(int& timeMs, bool& still, bool& fixed)
 
 namespace {
 
-// Calls `visit(index, kept)` for every frame the capture draws, in order: the schedule's frames
-// as far as the demo's loop goes (one frame past the one that reaches its length).
+// Calls `visit(index, kept, fixed)` for every frame the capture draws, in order: the schedule's
+// frames as far as the demo's loop goes (one frame past the one that reaches its length).
 template <class Visit>
 void walkFrames(const CaptureOptions& options, Visit visit)
 {
@@ -224,7 +224,8 @@ void walkFrames(const CaptureOptions& options, Visit visit)
     bool still = false, fixed = false;
     bool ending = false;
     for (long index = 0; schedule.next(timeMs, still, fixed); ++index) {
-        visit(index, still || (fixed && !options.videoFile.empty()));
+        const bool video = fixed && !options.videoFile.empty();
+        visit(index, still || video, video);
         if (ending)
             return;
         ending = timeMs >= DEMO_LENGTH * 1000;
@@ -236,17 +237,56 @@ void walkFrames(const CaptureOptions& options, Visit visit)
 long keptFrameCount(const CaptureOptions& options)
 {
     long kept = 0;
-    walkFrames(options, [&](long, bool keep) { kept += keep; });
+    walkFrames(options, [&](long, bool keep, bool) { kept += keep; });
     return kept;
 }
 
+long videoFrameCount(const CaptureOptions& options)
+{
+    long frames = 0;
+    walkFrames(options, [&](long, bool, bool video) { frames += video; });
+    return frames;
+}
+
+long videoSegmentCount(const CaptureOptions& options)
+{
+    const long perSegment = static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS;
+    return (videoFrameCount(options) + perSegment - 1) / perSegment;
+}
+
+namespace {
+
+// A video's slice: whole segments, each frame going with the latest video frame at or before it.
+FrameSlice videoSlice(const CaptureOptions& options, int k, int n)
+{
+    const long perSegment = static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS;
+    const long segments = videoSegmentCount(options), total = videoFrameCount(options);
+    const long from = segments * k / n * perSegment, to = std::min(segments * (k + 1) / n * perSegment, total);
+    FrameSlice slice;
+    long latest = -1;
+    walkFrames(options, [&](long index, bool, bool video) {
+        latest += video;
+        if (latest == from && video)
+            slice.first = index;
+        if (latest == to - 1)
+            slice.last = index;
+    });
+    if (from >= to)
+        slice = FrameSlice{0, -1};
+    return slice;
+}
+
+} // namespace
+
 FrameSlice frameSlice(const CaptureOptions& options, int k, int n)
 {
+    if (!options.videoFile.empty())
+        return videoSlice(options, k, n);
     const long total = keptFrameCount(options);
     const long from = total * k / n, to = total * (k + 1) / n; // kept frames [from, to)
     FrameSlice slice;
     long kept = 0;
-    walkFrames(options, [&](long index, bool keep) {
+    walkFrames(options, [&](long index, bool keep, bool) {
         if (!keep)
             return;
         if (kept == from)

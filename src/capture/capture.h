@@ -62,15 +62,23 @@ bool measures(const CaptureOptions& options);
 // The frames one process of a capture draws, as indexes into the frame schedule: frames before
 // `first` run every effect with rasterisation off (their state moves on, nothing is drawn), frames
 // from `first` to `last` are drawn in full, and the run ends after `last`. Slice k of n holds
-// its share of the kept frames (stills, and video frames): each is in exactly one slice.
+// its share of the kept frames (stills, and video frames): each is in exactly one slice. With a
+// video, slices hold whole segments and the stills among their frames.
 struct FrameSlice {
     long first = 0;
     long last = -1; // none
 };
 FrameSlice frameSlice(const CaptureOptions& options, int k, int n);
 
-// The number of frames the capture keeps (stills and video frames) up to the demo's end.
+// The number of frames the capture keeps (stills and video frames) up to the demo's end, and
+// of its video frames alone.
 long keptFrameCount(const CaptureOptions& options);
+long videoFrameCount(const CaptureOptions& options);
+
+// A video is made of segments of this many seconds of frames, each encoded on its own, then
+// joined; jobs share whole segments, so any number of jobs makes the very same file.
+constexpr int VIDEO_SEGMENT_SECONDS = 5;
+long videoSegmentCount(const CaptureOptions& options);
 
 // Runs the capture; returns the process exit code.
 int runCapture(const CaptureOptions& options);

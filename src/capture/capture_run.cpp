@@ -46,6 +46,8 @@ struct Run {
     std::unique_ptr<Bench> bench; // when the run measures
     std::vector<double> reference; // 1280x720 medians for a bench at another size
     VideoPipe video;
+    int segment = -1;     // the video segment open in `video`, -1 none
+    long videoFrames = 0; // video frames of the schedule so far, drawn or not
     std::vector<unsigned char> rgb;
     bool ok = true;
     int lastProgress = -1;
@@ -134,12 +136,6 @@ int startRun(Run& run)
         std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
         return 2;
     }
-    // A slice of a video is joined to the others before the music goes in.
-    const bool music = options.slices == 1;
-    if (run.wantVideo && !run.video.open(options.videoFile, options.fps, options.width, options.height, music)) {
-        std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
-        return 1;
-    }
     return 0;
 }
 
@@ -166,6 +162,29 @@ bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, con
     return ok;
 }
 
+// Frame `videoFrame` of the video goes to its segment's ffmpeg, started at the segment's first frame.
+bool writeVideoFrame(Run& run, long videoFrame)
+{
+    const CaptureOptions& options = run.options;
+    const int segment = static_cast<int>(videoFrame / (static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS));
+    if (segment != run.segment) {
+        if (run.segment >= 0 && !run.video.close()) {
+            std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", videoSegment(options.videoFile, run.segment).c_str());
+            return false;
+        }
+        run.segment = segment;
+        if (!run.video.open(videoSegment(options.videoFile, segment), options.fps, options.width, options.height)) {
+            std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
+            return false;
+        }
+    }
+    if (!run.video.write(run.rgb)) {
+        std::fprintf(stderr, "jubilee-capture: ffmpeg stopped taking frames\n");
+        return false;
+    }
+    return true;
+}
+
 // Reads the frame back and hands it to the still and/or the video it belongs to.
 void keepFrame(Run& run, int timeMs, bool still, bool fixed)
 {
@@ -175,10 +194,8 @@ void keepFrame(Run& run, int timeMs, bool still, bool fixed)
         std::fprintf(stderr, "jubilee-capture: cannot write %s\n", stillName(timeMs).c_str());
         run.ok = false;
     }
-    if (fixed && run.wantVideo && !run.video.write(run.rgb)) {
-        std::fprintf(stderr, "jubilee-capture: ffmpeg stopped taking frames\n");
+    if (fixed && run.wantVideo && !writeVideoFrame(run, run.videoFrames - 1))
         run.ok = false;
-    }
 }
 
 void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
@@ -221,7 +238,12 @@ void finishRun(Run& run)
     const CaptureOptions& options = run.options;
     if (run.wantVideo) {
         std::fprintf(stderr, "\n");
-        if (!run.video.close()) {
+        if (run.segment >= 0 && !run.video.close()) {
+            std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
+            run.ok = false;
+        }
+        // A slice's segments are joined by the jobs' parent, with the other slices'.
+        if (options.slices == 1 && run.segment >= 0 && !joinVideoSegments(options.videoFile, run.segment + 1)) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
             run.ok = false;
         }
@@ -276,6 +298,7 @@ int runCapture(const CaptureOptions& options)
     int timeMs = 0;
     bool still = false, fixed = false;
     for (long index = 0; run.ok && index <= slice.last && schedule.next(timeMs, still, fixed) && loopGoesOn(); ++index) {
+        run.videoFrames += fixed && run.wantVideo;
         if (index < slice.first) {
             runFrameUndrawn(timeMs);
             continue;

@@ -25,7 +25,6 @@ namespace {
 struct Job {
     pid_t pid = -1;
     std::string errorsFile; // empty: it writes to our standard error
-    std::string videoSlice;
 };
 
 std::string seconds(int ms)
@@ -36,7 +35,7 @@ std::string seconds(int ms)
 }
 
 // This program's arguments for job k of n.
-std::vector<std::string> jobArgs(const CaptureOptions& options, int k, int n, const std::string& videoSlice)
+std::vector<std::string> jobArgs(const CaptureOptions& options, int k, int n)
 {
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -52,8 +51,8 @@ std::vector<std::string> jobArgs(const CaptureOptions& options, int k, int n, co
     }
     if (options.untilMs >= 0)
         args.insert(args.end(), {"--until", seconds(options.untilMs)});
-    if (!videoSlice.empty())
-        args.insert(args.end(), {"--video", videoSlice});
+    if (!options.videoFile.empty())
+        args.insert(args.end(), {"--video", options.videoFile});
     if (options.puffSquares)
         args.push_back("--puff-squares");
     return args;
@@ -99,28 +98,6 @@ void passOnErrors(const std::string& file)
     std::fclose(f);
 }
 
-// The slices, in order, as one video with the music, as a single job would have made it.
-bool joinVideo(const CaptureOptions& options, const std::vector<Job>& jobs)
-{
-    const std::string list = options.videoFile + ".slices.txt";
-    FILE* f = std::fopen(list.c_str(), "w");
-    if (!f)
-        return false;
-    for (const Job& job : jobs)
-        std::fprintf(f, "file '%s'\n", job.videoSlice.c_str());
-    std::fclose(f);
-    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "concat", "-safe",
-        "0", "-i", list};
-    struct stat st;
-    if (stat("data/music.ogg", &st) == 0)
-        args.insert(args.end(), {"-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k",
-            "-af", "apad", "-shortest"});
-    args.insert(args.end(), {"-c:v", "copy", "--", options.videoFile});
-    const bool ok = runProgram(args);
-    std::remove(list.c_str());
-    return ok;
-}
-
 } // namespace
 
 int runJobs(const CaptureOptions& options, int count)
@@ -132,9 +109,7 @@ int runJobs(const CaptureOptions& options, int count)
         Job& job = jobs[k];
         if (k > 0)
             job.errorsFile = scratch + "-job" + std::to_string(k) + ".txt";
-        if (!options.videoFile.empty())
-            job.videoSlice = options.videoFile + ".slice" + std::to_string(k) + ".mp4";
-        if (!startJob(job, jobArgs(options, k, count, job.videoSlice))) {
+        if (!startJob(job, jobArgs(options, k, count))) {
             std::fprintf(stderr, "jubilee-capture: cannot start job %d\n", k);
             code = 1;
         }
@@ -149,13 +124,10 @@ int runJobs(const CaptureOptions& options, int count)
         if (!job.errorsFile.empty())
             std::remove(job.errorsFile.c_str());
     }
-    if (code == 0 && !options.videoFile.empty() && !joinVideo(options, jobs)) {
-        std::fprintf(stderr, "jubilee-capture: ffmpeg failed to join the slices of %s\n", options.videoFile.c_str());
+    if (code == 0 && !options.videoFile.empty()
+        && !joinVideoSegments(options.videoFile, static_cast<int>(videoSegmentCount(options)))) {
+        std::fprintf(stderr, "jubilee-capture: ffmpeg failed to join the segments of %s\n", options.videoFile.c_str());
         code = 1;
-    }
-    for (const Job& job : jobs) {
-        if (!job.videoSlice.empty())
-            std::remove(job.videoSlice.c_str());
     }
     return code;
 }

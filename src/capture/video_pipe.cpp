@@ -8,10 +8,11 @@
 
 extern char** environ;
 
+namespace {
+
+// Every segment's settings, so segments join without re-encoding.
 const std::vector<std::string> VIDEO_CODEC_ARGS = {"-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast",
     "-crf", "18", "-pix_fmt", "yuv420p"};
-
-namespace {
 
 pid_t spawn(const std::vector<std::string>& args, int stdinFd, int closeFd)
 {
@@ -42,7 +43,7 @@ bool exitedCleanly(pid_t child)
 
 } // namespace
 
-bool VideoPipe::open(const std::string& file, int fps, int width, int height, bool music)
+bool VideoPipe::open(const std::string& file, int fps, int width, int height)
 {
     int fds[2];
     if (pipe(fds) != 0)
@@ -50,10 +51,6 @@ bool VideoPipe::open(const std::string& file, int fps, int width, int height, bo
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
         "-pixel_format", "rgb24", "-video_size", size, "-framerate", std::to_string(fps), "-i", "pipe:0"};
-    struct stat st;
-    if (music && stat("data/music.ogg", &st) == 0)
-        args.insert(args.end(), {"-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a",
-            "192k", "-af", "apad", "-shortest"});
     args.insert(args.end(), VIDEO_CODEC_ARGS.begin(), VIDEO_CODEC_ARGS.end());
     args.insert(args.end(), {"--", file});
     child = spawn(args, fds[0], fds[1]);
@@ -82,4 +79,34 @@ bool VideoPipe::close()
 bool runProgram(const std::vector<std::string>& args)
 {
     return exitedCleanly(spawn(args, -1, -1));
+}
+
+std::string videoSegment(const std::string& file, int index)
+{
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".part%03d.mp4", index);
+    return file + suffix;
+}
+
+bool joinVideoSegments(const std::string& file, int count)
+{
+    const std::string list = file + ".parts.txt";
+    FILE* f = std::fopen(list.c_str(), "w");
+    if (!f)
+        return false;
+    for (int i = 0; i < count; ++i)
+        std::fprintf(f, "file '%s'\n", videoSegment(file, i).c_str());
+    std::fclose(f);
+    std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "concat", "-safe",
+        "0", "-i", list};
+    struct stat st;
+    if (stat("data/music.ogg", &st) == 0)
+        args.insert(args.end(), {"-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k",
+            "-af", "apad", "-shortest"});
+    args.insert(args.end(), {"-c:v", "copy", "--", file});
+    const bool ok = runProgram(args);
+    std::remove(list.c_str());
+    for (int i = 0; i < count; ++i)
+        std::remove(videoSegment(file, i).c_str());
+    return ok;
 }

@@ -1,5 +1,5 @@
 // ffmpeg as a child process reading raw RGB frames (bottom row first) on its standard input
-// and writing an H.264 file; the capture's video and its slices are all made through it.
+// and writing an H.264 file, one per segment of the capture's video; the segments' join.
 #pragma once
 
 #include <sys/types.h>
@@ -8,14 +8,10 @@
 #include <string>
 #include <vector>
 
-// The settings every video of the capture is encoded with, so slices join without re-encoding.
-extern const std::vector<std::string> VIDEO_CODEC_ARGS;
-
 class VideoPipe {
 public:
-    // Starts ffmpeg for `file`; with `music`, data/music.ogg (when it exists) is muxed in,
-    // padded with silence or cut to the video's length. False when ffmpeg cannot start.
-    bool open(const std::string& file, int fps, int width, int height, bool music);
+    // Starts ffmpeg for `file` (video only). False when ffmpeg cannot start.
+    bool open(const std::string& file, int fps, int width, int height);
     bool write(const std::vector<unsigned char>& rgb);
     // Closes the pipe and waits for ffmpeg; true when it finished cleanly.
     bool close();
@@ -27,3 +23,10 @@ private:
 
 // Runs `args` (args[0] is looked up on PATH) and waits; true when it exited 0.
 bool runProgram(const std::vector<std::string>& args);
+
+// The file of segment `index` of the video `file`.
+std::string videoSegment(const std::string& file, int index);
+
+// Joins segments 0 .. count-1 of `file` into `file` without re-encoding, muxing in
+// data/music.ogg when it exists (padded or cut to the video's length), and removes them.
+bool joinVideoSegments(const std::string& file, int count);
