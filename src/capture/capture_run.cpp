@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -281,10 +282,12 @@ int runCapture(const CaptureOptions& options)
         std::fprintf(stderr, "jubilee-capture: %s\n", folderError.c_str());
         return 1;
     }
-    // Timings want the machine to themselves; a slice is already one job.
-    const int jobs = options.jobs > 0 ? options.jobs : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
-    if (!measures(options) && options.slices == 1 && jobs > 1 && keptFrameCount(options) >= jobs)
-        return runJobs(options, jobs);
+    // Timings want the machine to themselves; a slice is already one job. No more jobs than
+    // there are shares: stills, or video segments.
+    const long shares = options.videoFile.empty() ? keptFrameCount(options) : videoSegmentCount(options);
+    const long jobs = std::min<long>(shares, options.jobs > 0 ? options.jobs : sysconf(_SC_NPROCESSORS_ONLN));
+    if (!measures(options) && options.slices == 1 && jobs > 1)
+        return runJobs(options, static_cast<int>(jobs));
     Run run(options);
     if (const int failed = startRun(run)) {
         setFxProbe(nullptr);
