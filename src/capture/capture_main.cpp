@@ -38,6 +38,8 @@ const char* const OPTIONS =
     "  --jobs N              share the frames among N processes (default: one per core);\n"
     "                        stills and video are the same as with --jobs 1. A bench\n"
     "                        always runs as one job\n"
+    "  --slice K/N           draw only slice K (from 0) of N of the kept frames; what\n"
+    "                        --jobs gives each job (a video's segments are left unjoined)\n"
     "  --help                show this text and exit\n"
     "  --version             show the version and exit\n"
     "\n"
