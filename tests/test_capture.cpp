@@ -113,6 +113,58 @@ TEST(FrameSchedule, UntilEndsTheRunAndVideoRunsToTheEnd)
     EXPECT_EQ(walk(options, 5000).size(), 5000u); // the demo's own end stops a video run
 }
 
+TEST(FrameSlice, EveryKeptFrameFallsInExactlyOneSliceInOrder)
+{
+    struct Case {
+        const char* name;
+        int fps;
+        std::vector<int> stills;
+        bool video;
+        int untilMs;
+        int jobs;
+    };
+    const Case cases[] = {
+        {"stills", 10, {1000, 1050, 2000, 2500, 3000}, false, -1, 2},
+        {"stills, more jobs than fit evenly", 10, {1000, 1050, 2000, 2500, 3000}, false, -1, 3},
+        {"video to the end", 30, {}, true, -1, 2},
+        {"video with stills between its frames", 30, {1010, 2020}, true, 3000, 3},
+    };
+    for (const Case& c : cases) {
+        CaptureOptions options;
+        options.fps = c.fps;
+        options.stillsMs = c.stills;
+        options.untilMs = c.untilMs;
+        if (c.video)
+            options.videoFile = "/tmp/x.mp4";
+        std::vector<Frame> frames = walk(options, 20000);
+        for (size_t i = 0; i + 1 < frames.size(); ++i) {
+            if (frames[i].ms >= 195000)
+                frames.resize(i + 2); // the demo's loop draws one frame past its length
+        }
+        std::vector<long> kept;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            if (frames[i].still || (c.video && frames[i].fixed))
+                kept.push_back(static_cast<long>(i));
+        }
+        ASSERT_EQ(keptFrameCount(options), static_cast<long>(kept.size())) << c.name;
+        // The kept frames, slice after slice, are all kept frames in order, each once.
+        std::vector<long> covered;
+        for (int k = 0; k < c.jobs; ++k) {
+            const FrameSlice slice = frameSlice(options, k, c.jobs);
+            for (long index : kept) {
+                if (index >= slice.first && index <= slice.last)
+                    covered.push_back(index);
+            }
+        }
+        EXPECT_EQ(covered, kept) << c.name;
+    }
+    // A video runs one frame past the demo's length, as the demo's own loop does.
+    CaptureOptions video;
+    video.fps = 10;
+    video.videoFile = "/tmp/x.mp4";
+    EXPECT_EQ(keptFrameCount(video), 1952);
+}
+
 TEST(OutputFolder, IsMadeWithItsParentsOrRefusedNamingTheFolderAndTheReason)
 {
     const std::string root = makeTempFolder();

@@ -15,6 +15,11 @@ struct CaptureOptions {
     std::string videoFile;
     int untilMs = -1; // -1: to the demo's end
     bool bench = false;
+    std::string benchOut; // --bench-out: per-frame figures as CSV
+    std::string plotFile; // --plot: frame time over the show as SVG
+    bool puffSquares = false; // --puff-squares: each puff on its whole texture square
+    int jobs = 0;              // --jobs N: processes sharing the frames; 0: one per core
+    int slice = 0, slices = 1; // --slice K/N (between jobs): this process keeps slice K of N
     int width = 1280, height = 720; // the picture's size in pixels (--size WxH)
 };
 
@@ -50,6 +55,30 @@ private:
     size_t nextStill = 0;
     bool stillsOnly;
 };
+
+// Whether the run measures (--bench, --bench-out or --plot).
+bool measures(const CaptureOptions& options);
+
+// The frames one process of a capture draws, as indexes into the frame schedule: frames before
+// `first` run every effect with rasterisation off (their state moves on, nothing is drawn), frames
+// from `first` to `last` are drawn in full, and the run ends after `last`. Slice k of n holds
+// its share of the kept frames (stills, and video frames): each is in exactly one slice. With a
+// video, slices hold whole segments and the stills among their frames.
+struct FrameSlice {
+    long first = 0;
+    long last = -1; // none
+};
+FrameSlice frameSlice(const CaptureOptions& options, int k, int n);
+
+// The number of frames the capture keeps (stills and video frames) up to the demo's end, and
+// of its video frames alone.
+long keptFrameCount(const CaptureOptions& options);
+long videoFrameCount(const CaptureOptions& options);
+
+// A video is made of segments of this many seconds of frames, each encoded on its own, then
+// joined; jobs share whole segments, so any number of jobs makes the very same file.
+constexpr int VIDEO_SEGMENT_SECONDS = 5;
+long videoSegmentCount(const CaptureOptions& options);
 
 // Runs the capture; returns the process exit code.
 int runCapture(const CaptureOptions& options);

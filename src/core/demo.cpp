@@ -105,8 +105,15 @@ bool startDemo(const char* commandLine, core::dimension2du windowSize)
         reportError("Error", "Error while initializing window");
         return false;
     }
+    FxProbe* const probe = fxProbe();
+    if (probe)
+        probe->stepDone("device");
     initMusic();
+    if (probe)
+        probe->stepDone("music");
     createTextObjects();
+    if (probe)
+        probe->stepDone("text objects");
     initEffects();
     return true;
 }

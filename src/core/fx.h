@@ -39,6 +39,21 @@ extern TimelineEntry timeline[TIMELINE_ROWS];
 extern int demoTimeMs;  // ms since the first frame
 extern double demoTime; // always demoTimeMs / 1000.0
 
+// Watches the passes over the global timeline for the bench: told around every effect's
+// init, prewarm and render (`row` is the timeline index) and after each start-up step of
+// startDemo. The default, no probe, costs one pointer test per call.
+class FxProbe {
+public:
+    enum Phase { INIT, PREWARM, RENDER };
+    virtual ~FxProbe();
+    virtual void before(int row, Phase phase) = 0;
+    virtual void after(int row, Phase phase) = 0;
+    // `step` ("device", "music", "text objects") has just finished.
+    virtual void stepDone(const char* step) = 0;
+};
+void setFxProbe(FxProbe* probe); // null: none
+FxProbe* fxProbe();
+
 // The three passes over the global timeline.
 void initEffects();
 void updateEffects();

@@ -31,6 +31,27 @@ TimelineEntry timeline[TIMELINE_ROWS] = {
     {"fx_puffpts", &puffPtsFx, 0.0, 1000000.0, 0.0, 1000000.0},
 };
 
+namespace {
+FxProbe* probe = nullptr;
+
+// Tells the probe, if any, around `call`; only rows of the global timeline are watched.
+template <class Call>
+void watched(const TimelineEntry* rows, int row, FxProbe::Phase phase, Call call)
+{
+    FxProbe* const watcher = rows == timeline ? probe : nullptr;
+    if (watcher)
+        watcher->before(row, phase);
+    call();
+    if (watcher)
+        watcher->after(row, phase);
+}
+} // namespace
+
+FxProbe::~FxProbe() = default;
+
+void setFxProbe(FxProbe* newProbe) { probe = newProbe; }
+FxProbe* fxProbe() { return probe; }
+
 Fx::~Fx()
 {
     if (initialized)
@@ -60,12 +81,14 @@ void initEffects(TimelineEntry* rows, int count)
         row.fx->holdEnd = row.holdEnd;
         row.fx->showStart = row.showStart;
         row.fx->showEnd = row.showEnd;
-        if (!row.fx->init()) {
+        bool ready = false;
+        watched(rows, i, FxProbe::INIT, [&] { ready = row.fx->init(); });
+        if (!ready) {
             reportError("Error", "Can't init Fx: %s", row.name);
             row.fx = nullptr;
             continue;
         }
-        row.fx->render(-1.0, -1);
+        watched(rows, i, FxProbe::PREWARM, [&] { row.fx->render(-1.0, -1); });
     }
     // Whatever the prewarm renders drew, the frame the viewer sees is black.
     const video::SColor black(0xff000000);
@@ -95,7 +118,7 @@ void updateEffects(TimelineEntry* rows, int count, video::SColorf* transition)
     *transition = video::SColorf(1.0f, 1.0f, 1.0f, level * 0.98f + 0.02f);
     for (int i = 0; i < count; ++i) {
         if (rows[i].fx && rows[i].showStart <= t && t < rows[i].showEnd)
-            rows[i].fx->render(t, demoTimeMs);
+            watched(rows, i, FxProbe::RENDER, [&] { rows[i].fx->render(t, demoTimeMs); });
     }
 }
 

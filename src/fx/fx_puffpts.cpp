@@ -1,7 +1,14 @@
-// The transition puffs: one static mesh of 16,384 textured quads in a cube around the viewer,
-// turned slowly as a whole; the shaders spread each quad around its projected centre and
+// The transition puffs: one static mesh of 16,384 textured puffs in a cube around the viewer,
+// turned slowly as a whole; the shaders spread each puff around its projected centre and
 // light it by the transition colour. Drawn last in every frame, over every other effect.
+// Each puff is a quad fitted to the visible part of the texture, and the vertex shader shrinks
+// it further to the part that still adds a few levels to the frame: the same picture as whole
+// texture squares (--puff-squares) at about half the blended pixels. Quads, not polygons: a
+// software rasteriser shades small triangles in whole blocks, so more sides cost more.
 #include "fx/fx_puffpts.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "core/demo.h"
 #include "fx/lcg_random.h"
@@ -14,6 +21,11 @@ using namespace irr;
 namespace {
 
 constexpr int PUFFS = 16384;
+constexpr int OUTLINE_SIDES = 4; // edges along the axes: the bright texels' bounding box
+// Texels dimmer than this (premultiplied, 0..1) add under half a level even to the brightest
+// puff, whose light stays below 0.5: the outline leaves them out.
+constexpr float OUTLINE_THRESHOLD = 1.0f / 255.0f;
+constexpr int REACH_STEPS = 10; // mReach[] in fx_puffpts.vs
 
 class PuffPtsShaderCallBack : public video::IShaderConstantSetCallBack {
 public:
@@ -21,6 +33,7 @@ public:
 
     f32 time = 0.0f;
     video::SColorf colour{0.0f, 0.0f, 0.0f, 1.0f};
+    f32 reach[REACH_STEPS] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
 // The program holds the callback's first reference for the whole run, so the engine's
@@ -37,6 +50,7 @@ void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
     services->setVertexShaderConstant("mTime", &time, 1);
     const f32 rgba[4] = {colour.r, colour.g, colour.b, colour.a};
     services->setVertexShaderConstant("mColor", rgba, 4);
+    services->setVertexShaderConstant("mReach[0]", reach, REACH_STEPS);
     const s32 textureUnit = 0;
     services->setPixelShaderConstant("texture", &textureUnit, 1);
 }
@@ -46,41 +60,130 @@ f32 spread(int r)
     return static_cast<f32>((r / 32767.0 * 2 - 1) * 2);
 }
 
-void addPuff(scene::CMeshBuffer<video::S3DVertex>* buffer, const core::vector3df& centre, f32 g, f32 s)
+void addPuff(scene::CMeshBuffer<video::S3DVertex>* buffer, const core::vector3df& centre, f32 g, f32 s,
+             const PuffOutline& outline)
 {
     const u16 first = static_cast<u16>(buffer->Vertices.size());
-    const f32 offsets[4][2] = {{-s, -0.01f}, {s, -0.01f}, {s, 0.01f}, {-s, 0.01f}};
-    const f32 uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int corner = 0; corner < 4; ++corner) {
-        buffer->Vertices.push_back(video::S3DVertex(centre, core::vector3df(offsets[corner][0], offsets[corner][1], g),
-            video::SColor(0xFFFFFFFF), core::vector2df(uv[corner][0], uv[corner][1])));
+    for (const core::vector2df& corner : outline) {
+        buffer->Vertices.push_back(video::S3DVertex(centre, core::vector3df(corner.X * s, corner.Y * 0.01f, g),
+            video::SColor(0xFFFFFFFF), core::vector2df((corner.X + 1) / 2, (corner.Y + 1) / 2)));
     }
-    const u16 quad[6] = {0, 1, 2, 0, 2, 3};
-    for (u16 q : quad)
-        buffer->Indices.push_back(static_cast<u16>(first + q));
+    for (size_t i = 1; i + 1 < outline.size(); ++i) {
+        buffer->Indices.push_back(first);
+        buffer->Indices.push_back(static_cast<u16>(first + i));
+        buffer->Indices.push_back(static_cast<u16>(first + i + 1));
+    }
+}
+
+// Premultiplied brightness of a texel, 0..1.
+f32 texelBrightness(const video::IImage* image, u32 x, u32 y)
+{
+    const video::SColor c = image->getPixel(x, y);
+    return std::max({c.getRed(), c.getGreen(), c.getBlue()}) / 255.0f * (c.getAlpha() / 255.0f);
+}
+
+// Calls `visit(u0, v0, u1, v1)` with the square (in -1..1 units) of every texel reaching `threshold`.
+template <class Visit>
+void forBrightTexels(const video::IImage* image, float threshold, Visit visit)
+{
+    const core::dimension2du size = image->getDimension();
+    for (u32 y = 0; y < size.Height; ++y) {
+        for (u32 x = 0; x < size.Width; ++x) {
+            if (texelBrightness(image, x, y) < threshold)
+                continue;
+            visit(x * 2.0f / size.Width - 1, y * 2.0f / size.Height - 1, (x + 1) * 2.0f / size.Width - 1,
+                  (y + 1) * 2.0f / size.Height - 1);
+        }
+    }
+}
+
+void fillBuffer(scene::CMeshBuffer<video::S3DVertex>* buffer, LcgRandom& random, int puffs, f32 s,
+                const PuffOutline& outline)
+{
+    buffer->Vertices.reallocate(puffs * outline.size());
+    buffer->Indices.reallocate(puffs * (outline.size() - 2) * 3);
+    for (int i = 0; i < puffs; ++i) {
+        const int r1 = random.next(), r2 = random.next(), r3 = random.next(), r4 = random.next();
+        addPuff(buffer, core::vector3df(spread(r1), spread(r2), spread(r3)), static_cast<f32>(r4 / 32767.0), s, outline);
+    }
+    buffer->recalculateBoundingBox();
+    buffer->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
+}
+
+void setUpMaterial(video::SMaterial& material, s32 materialType, video::ITexture* texture)
+{
+    material.Thickness = 8.0f;
+    material.BlendOperation = video::EBO_ADD;
+    material.Lighting = false;
+    material.ZWriteEnable = false;
+    material.BackfaceCulling = false;
+    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(materialType);
+    material.setTexture(0, texture);
 }
 
 } // namespace
 
 PuffPtsFx puffPtsFx;
 
-scene::SMesh* buildPuffMesh(u32 width, u32 height)
+PuffOutline squareOutline()
 {
-    auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
-    buffer->Vertices.reallocate(PUFFS * 4);
-    buffer->Indices.reallocate(PUFFS * 6);
-    const f32 s = static_cast<f32>(height * 0.01 / width);
-    LcgRandom random;
-    for (int i = 0; i < PUFFS; ++i) {
-        const int r1 = random.next(), r2 = random.next(), r3 = random.next(), r4 = random.next();
-        addPuff(buffer, core::vector3df(spread(r1), spread(r2), spread(r3)), static_cast<f32>(r4 / 32767.0), s);
-    }
-    buffer->recalculateBoundingBox();
-    buffer->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
+    return {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+}
 
+PuffOutline fitPuffOutline(const video::IImage* image, int sides, float threshold)
+{
+    if (!image || sides < 3)
+        return squareOutline();
+    // The farthest reach of the bright texels along each edge's outward direction.
+    std::vector<f32> support(sides, -1.0f);
+    const auto direction = [sides](int j) { return j * 2 * core::PI64 / sides; };
+    forBrightTexels(image, threshold, [&](f32 u0, f32 v0, f32 u1, f32 v1) {
+        for (int j = 0; j < sides; ++j) {
+            const f32 c = static_cast<f32>(std::cos(direction(j))), s = static_cast<f32>(std::sin(direction(j)));
+            support[j] = std::max({support[j], u0 * c + v0 * s, u1 * c + v0 * s, u0 * c + v1 * s, u1 * c + v1 * s});
+        }
+    });
+    if (support[0] < 0)
+        return squareOutline();
+    PuffOutline outline;
+    for (int j = 0; j < sides; ++j) {
+        // Where the edges before and after corner j meet, kept inside the texture's square.
+        const int i = (j + sides - 1) % sides;
+        const double a = direction(i), b = direction(j), det = std::sin(b - a);
+        const double u = (support[i] * std::sin(b) - support[j] * std::sin(a)) / det;
+        const double v = (support[j] * std::cos(a) - support[i] * std::cos(b)) / det;
+        outline.push_back(core::vector2df(static_cast<f32>(std::clamp(u, -1.0, 1.0)), static_cast<f32>(std::clamp(v, -1.0, 1.0))));
+    }
+    return outline;
+}
+
+std::vector<float> puffReach(const video::IImage* image, float threshold, int count)
+{
+    std::vector<float> radius(count, 0.0f);
+    for (int k = 0; image && k < count; ++k) {
+        forBrightTexels(image, threshold * static_cast<float>(1 << k), [&](f32 u0, f32 v0, f32 u1, f32 v1) {
+            const f32 u = std::max(std::fabs(u0), std::fabs(u1)), v = std::max(std::fabs(v0), std::fabs(v1));
+            radius[k] = std::max(radius[k], std::sqrt(u * u + v * v));
+        });
+    }
+    std::vector<float> reach(count, 1.0f);
+    for (int k = 0; k < count && radius[0] > 0; ++k)
+        reach[k] = std::min(1.0f, radius[k] / radius[0]);
+    return reach;
+}
+
+scene::SMesh* buildPuffMesh(u32 width, u32 height, const PuffOutline& outline)
+{
     auto* mesh = new scene::SMesh();
-    mesh->addMeshBuffer(buffer);
-    buffer->drop();
+    const f32 s = static_cast<f32>(height * 0.01 / width);
+    const int perBuffer = std::min(PUFFS, 65536 / static_cast<int>(outline.size()));
+    LcgRandom random;
+    for (int done = 0; done < PUFFS; done += perBuffer) {
+        auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
+        fillBuffer(buffer, random, std::min(perBuffer, PUFFS - done), s, outline);
+        mesh->addMeshBuffer(buffer);
+        buffer->drop();
+    }
     mesh->recalculateBoundingBox();
     return mesh;
 }
@@ -88,8 +191,19 @@ scene::SMesh* buildPuffMesh(u32 width, u32 height)
 bool PuffPtsFx::init()
 {
     video::IVideoDriver* driver = device->getVideoDriver();
+    const char* const textureFile = "data/oldies/trebbopuff.png";
+    PuffOutline outline = squareOutline();
+    std::fill(std::begin(callback.reach), std::end(callback.reach), 1.0f);
+    if (fitted) {
+        video::IImage* image = driver->createImageFromFile(textureFile);
+        outline = fitPuffOutline(image, OUTLINE_SIDES, OUTLINE_THRESHOLD);
+        const std::vector<float> reach = puffReach(image, OUTLINE_THRESHOLD, REACH_STEPS);
+        std::copy(reach.begin(), reach.end(), callback.reach);
+        if (image)
+            image->drop();
+    }
     // Puff sizes are fractions of the viewport, which is the layout area at any output size.
-    scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT);
+    scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT, outline);
 
     sceneManager = device->getSceneManager()->createNewSceneManager(false);
     sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
@@ -98,20 +212,13 @@ bool PuffPtsFx::init()
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();
 
-    video::ITexture* texture = driver->getTexture("data/oldies/trebbopuff.png");
+    video::ITexture* texture = driver->getTexture(textureFile);
     const s32 materialType = driver->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
         "data/fx_puffpts.vs", "main", video::EVST_VS_1_1, "data/fx_puffpts.fs", "main", video::EPST_PS_1_1,
         "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0,
         &callback, video::EMT_TRANSPARENT_ADD_COLOR, 0, video::EGSL_DEFAULT);
-
-    video::SMaterial& material = puffNode->getMaterial(0);
-    material.Thickness = 8.0f;
-    material.BlendOperation = video::EBO_ADD;
-    material.Lighting = false;
-    material.ZWriteEnable = false;
-    material.BackfaceCulling = false;
-    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(materialType);
-    material.setTexture(0, texture);
+    for (u32 i = 0; i < puffNode->getMaterialCount(); ++i)
+        setUpMaterial(puffNode->getMaterial(i), materialType, texture);
 
     initialized = true;
     return true;

@@ -5,7 +5,25 @@
 
 #include <irrlicht.h>
 
+#include <vector>
+
 #include "core/fx.h"
+
+// The polygon every puff is drawn in: corners (u, v) in the puff texture's square, -1..1 on
+// each axis (u = -1 is the texture's left edge, v = -1 its first row), in order around it.
+using PuffOutline = std::vector<irr::core::vector2df>;
+
+// The whole texture square: four corners.
+PuffOutline squareOutline();
+
+// The convex polygon of `sides` sides (edges at fixed directions) around every texel of
+// `image` whose premultiplied brightness, max(r, g, b) x alpha (0..1), reaches `threshold`.
+// The square when no texel does or the image is missing.
+PuffOutline fitPuffOutline(const irr::video::IImage* image, int sides, float threshold);
+
+// How far out the puff reaches at brightness thresholds `threshold` x 2^k, k = 0 .. count-1,
+// as fractions of the first: the radius of the farthest texel that reaches each threshold.
+std::vector<float> puffReach(const irr::video::IImage* image, float threshold, int count);
 
 class PuffPtsFx : public Fx {
 public:
@@ -14,6 +32,9 @@ public:
     void render(double time, int timeMs) override;
 
     irr::video::SColorf color{0.0f, 0.0f, 0.0f, 1.0f};
+    // False before init: every puff covers the whole texture square, as the cloud was first
+    // drawn (a reference for comparisons; about twice the fill).
+    bool fitted = true;
 
     // The puff node while the effect is initialised, else null (for tests).
     irr::scene::IMeshSceneNode* node() const;
@@ -21,7 +42,9 @@ public:
 
 extern PuffPtsFx puffPtsFx;
 
-// The cloud's mesh for a screen of `width` x `height`: 16,384 puffs of four vertices sharing
-// the puff's centre; the normal holds the corner offset (x, y) and the puff's random value (z).
-// The caller owns the returned mesh.
-irr::scene::SMesh* buildPuffMesh(irr::u32 width, irr::u32 height);
+// The cloud's mesh for a screen of `width` x `height`: 16,384 puffs, each a fan over `outline`
+// whose vertices share the puff's centre; the normal holds the corner offset (x, y; the square's
+// corners are 0.01 of the screen's height from the centre) and the puff's random value (z), the
+// texture coordinates the corner's place in the texture. As many mesh buffers as 16-bit indices
+// need. The caller owns the returned mesh.
+irr::scene::SMesh* buildPuffMesh(irr::u32 width, irr::u32 height, const PuffOutline& outline = squareOutline());

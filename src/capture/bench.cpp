@@ -1,0 +1,324 @@
+// The bench's measurements and their three outputs (table, CSV, SVG plot). GL queries are
+// fetched through glXGetProcAddress, so a driver without them only loses those columns.
+#include "capture/bench.h"
+
+#define GL_GLEXT_PROTOTYPES 0
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glx.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "core/demo.h"
+
+using namespace irr;
+
+namespace {
+
+constexpr int PUFF_ROW = TIMELINE_ROWS - 1; // the cloud of puffs is the timeline's last row
+
+#ifndef GL_FRAGMENT_SHADER_INVOCATIONS_ARB
+#define GL_FRAGMENT_SHADER_INVOCATIONS_ARB 0x82F4
+#endif
+
+struct QueryCalls {
+    PFNGLGENQUERIESPROC gen = nullptr;
+    PFNGLDELETEQUERIESPROC remove = nullptr;
+    PFNGLBEGINQUERYPROC begin = nullptr;
+    PFNGLENDQUERYPROC end = nullptr;
+    PFNGLGETQUERYOBJECTUI64VPROC result = nullptr;
+};
+QueryCalls gl;
+
+template <class F>
+void load(F& f, const char* name)
+{
+    f = reinterpret_cast<F>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool hasExtension(const char* name)
+{
+    const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!all)
+        return false;
+    const size_t n = std::strlen(name);
+    for (const char* p = std::strstr(all, name); p; p = std::strstr(p + n, name)) {
+        if ((p == all || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+double FrameFigures::fixedMs() const
+{
+    double effects = 0;
+    for (int i = 0; i < TIMELINE_ROWS; ++i)
+        effects += drawn[i] ? ownMs[i] : 0;
+    return frameMs - effects;
+}
+
+// Milliseconds from the process's start (as the kernel counts it) to now.
+double msSinceProcessStart()
+{
+    FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f)
+        return -1;
+    char buf[1024];
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = '\0';
+    const char* p = std::strrchr(buf, ')');
+    unsigned long long startTicks = 0;
+    // Fields after the command name: state is field 3, starttime field 22.
+    if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &startTicks) != 1)
+        return -1;
+    timespec now;
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double startMs = 1000.0 * static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - startMs;
+}
+
+Bench::Bench(double leftOutMs)
+    : stepStartMs(nowMs())
+    , leftOutMs(leftOutMs)
+{
+    steps.push_back({"program load", msSinceProcessStart() - leftOutMs});
+}
+
+Bench::~Bench()
+{
+    if (queriesOpen && gl.remove && device)
+        gl.remove(2, queries);
+}
+
+void Bench::openQueries()
+{
+    queriesOpen = true;
+    load(gl.gen, "glGenQueries");
+    load(gl.remove, "glDeleteQueries");
+    load(gl.begin, "glBeginQuery");
+    load(gl.end, "glEndQuery");
+    load(gl.result, "glGetQueryObjectui64v");
+    if (!gl.gen || !gl.remove || !gl.begin || !gl.end || !gl.result) {
+        gl = QueryCalls{};
+        return;
+    }
+    gl.gen(2, queries);
+    fragmentQueries = hasExtension("GL_ARB_pipeline_statistics_query");
+}
+
+void Bench::stamp(const std::string& step)
+{
+    const double now = nowMs();
+    const auto same = std::find_if(steps.begin(), steps.end(), [&](const StartupStep& s) { return s.name == step; });
+    if (same != steps.end())
+        same->ms += now - stepStartMs;
+    else
+        steps.push_back({step, now - stepStartMs});
+    stepStartMs = now;
+}
+
+void Bench::stepDone(const char* step)
+{
+    stamp(step);
+}
+
+void Bench::before(int, Phase phase)
+{
+    if (phase != RENDER) {
+        // Whatever the steps before left unnamed counts with the init pass's frame.
+        stamp("init pass");
+        return;
+    }
+    if (!queriesOpen)
+        openQueries();
+    glFinish(); // the work queued before this effect is not its cost
+    rowStartMs = nowMs();
+    if (gl.begin) {
+        gl.begin(GL_PRIMITIVES_GENERATED, queries[0]);
+        if (fragmentQueries)
+            gl.begin(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries[1]);
+    }
+}
+
+void Bench::after(int row, Phase phase)
+{
+    const char* name = timeline[row].name;
+    if (phase != RENDER) {
+        if (phase == PREWARM)
+            glFinish(); // a software driver draws the prewarm only when asked to finish
+        stamp(std::string(phase == INIT ? "init " : "prewarm ") + name);
+        return;
+    }
+    glFinish();
+    FrameFigures& frame = figures.back();
+    frame.ownMs[row] = nowMs() - rowStartMs;
+    frame.drawn[row] = true;
+    if (gl.end) {
+        gl.end(GL_PRIMITIVES_GENERATED);
+        GLuint64 count = 0;
+        gl.result(queries[0], GL_QUERY_RESULT, &count);
+        frame.triangles[row] = count;
+        if (fragmentQueries) {
+            gl.end(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+            gl.result(queries[1], GL_QUERY_RESULT, &count);
+            frame.fragments[row] = count;
+        }
+    }
+}
+
+void Bench::frameStarts(int timeMs)
+{
+    if (startup < 0) {
+        stamp("init pass end, set-up");
+        startup = msSinceProcessStart() - leftOutMs;
+    }
+    figures.emplace_back();
+    figures.back().timeMs = timeMs;
+    frameStartMs = nowMs();
+}
+
+void Bench::frameEnds(double leftOut)
+{
+    figures.back().frameMs = nowMs() - frameStartMs - leftOut;
+}
+
+void Bench::measureEmptyFrames(int count)
+{
+    video::IVideoDriver* driver = device->getVideoDriver();
+    for (int i = 0; i < count && device->run(); ++i) {
+        const double start = nowMs();
+        driver->beginScene(true, true, video::SColor(0xff223355));
+        driver->endScene();
+        empty.push_back(nowMs() - start);
+    }
+}
+
+void percentiles(std::vector<double> v, double& median, double& p95)
+{
+    median = p95 = 0;
+    if (v.empty())
+        return;
+    std::sort(v.begin(), v.end());
+    median = v[v.size() / 2];
+    p95 = v[std::min(v.size() - 1, static_cast<size_t>(std::ceil(v.size() * 0.95)) - 1)];
+}
+
+namespace {
+
+double median(const std::vector<double>& v)
+{
+    double m, p95;
+    percentiles(v, m, p95);
+    return m;
+}
+
+// The figures of the frames in which `row` drew, one column at a time.
+struct RowColumns {
+    std::vector<double> frame, own, puffs, fixed, triangles, fragments;
+};
+
+RowColumns rowColumns(const Bench& bench, int row)
+{
+    RowColumns c;
+    for (const FrameFigures& f : bench.frames()) {
+        if (!f.drawn[row])
+            continue;
+        c.frame.push_back(f.frameMs);
+        c.own.push_back(f.ownMs[row]);
+        c.puffs.push_back(f.drawn[PUFF_ROW] ? f.ownMs[PUFF_ROW] : 0);
+        c.fixed.push_back(f.fixedMs());
+        c.triangles.push_back(static_cast<double>(f.triangles[row]));
+        c.fragments.push_back(static_cast<double>(f.fragments[row]));
+    }
+    return c;
+}
+
+void printRow(FILE* out, const char* name, const RowColumns& c, bool fragments, double reference)
+{
+    double frameMedian, frameP95, ownMedian, ownP95;
+    percentiles(c.frame, frameMedian, frameP95);
+    percentiles(c.own, ownMedian, ownP95);
+    std::fprintf(out, "%-16s %8zu %10.2f %10.2f", name, c.frame.size(), frameMedian, frameP95);
+    if (reference > 0)
+        std::fprintf(out, " %10.2f %9.2fx", reference, frameMedian / reference);
+    std::fprintf(out, " %8.2f %8.2f %8.2f %8.2f %10.0f", ownMedian, ownP95, median(c.puffs), median(c.fixed),
+                 median(c.triangles));
+    if (fragments)
+        std::fprintf(out, " %11.0f", median(c.fragments));
+    std::fprintf(out, "\n");
+}
+
+} // namespace
+
+void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& reference)
+{
+    const bool fragments = bench.countsFragments();
+    std::fprintf(out, "%-16s %8s %10s %10s", "row", "frames", "median ms", "p95 ms");
+    if (!reference.empty())
+        std::fprintf(out, " %10s %10s", "720p ms", "vs 720p");
+    std::fprintf(out, " %8s %8s %8s %8s %10s", "own ms", "own p95", "puffs ms", "fixed ms", "triangles");
+    if (fragments)
+        std::fprintf(out, " %11s", "fragments");
+    std::fprintf(out, "\n");
+    const auto referenceAt = [&](int i) { return reference.empty() ? 0.0 : reference[i]; };
+    for (int i = 0; i < TIMELINE_ROWS; ++i)
+        printRow(out, timeline[i].name, rowColumns(bench, i), fragments, referenceAt(i));
+    double emptyMedian, emptyP95;
+    percentiles(bench.emptyFrames(), emptyMedian, emptyP95);
+    std::fprintf(out, "%-16s %8zu %10.2f %10.2f", "empty frame", bench.emptyFrames().size(), emptyMedian, emptyP95);
+    if (!reference.empty())
+        std::fprintf(out, " %10.2f %9.2fx", referenceAt(TIMELINE_ROWS), emptyMedian / referenceAt(TIMELINE_ROWS));
+    std::fprintf(out, "\n(own: the row's render to a finished frame; puffs, fixed: the puff cloud and the rest\n"
+                      " of the frame in the row's frames; medians. Fragments: fragment-shader invocations.)\n");
+    std::fprintf(out, "start-up: %.0f ms\n", bench.startupMs());
+    for (const StartupStep& step : bench.startupSteps())
+        std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(out, "peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+}
+
+bool writeBenchCsv(const std::string& path, const Bench& bench, std::string& error)
+{
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fprintf(f, "time_s,frame_ms,fixed_ms");
+    for (int i = 0; i < TIMELINE_ROWS; ++i)
+        std::fprintf(f, ",%s_ms,%s_triangles,%s_fragments", timeline[i].name, timeline[i].name, timeline[i].name);
+    std::fprintf(f, "\n");
+    for (const FrameFigures& frame : bench.frames()) {
+        std::fprintf(f, "%.3f,%.3f,%.3f", frame.timeMs / 1000.0, frame.frameMs, frame.fixedMs());
+        for (int i = 0; i < TIMELINE_ROWS; ++i) {
+            if (!frame.drawn[i])
+                std::fprintf(f, ",,,");
+            else if (bench.countsFragments())
+                std::fprintf(f, ",%.3f,%llu,%llu", frame.ownMs[i], static_cast<unsigned long long>(frame.triangles[i]),
+                             static_cast<unsigned long long>(frame.fragments[i]));
+            else
+                std::fprintf(f, ",%.3f,%llu,", frame.ownMs[i], static_cast<unsigned long long>(frame.triangles[i]));
+        }
+        std::fprintf(f, "\n");
+    }
+    const bool ok = std::fclose(f) == 0;
+    if (!ok)
+        error = "cannot write " + path;
+    return ok;
+}

@@ -1,0 +1,86 @@
+// What --bench, --bench-out and --plot measure: per frame, each effect's own cost (from before
+// its render to after a glFinish), the triangles it sends and, where the driver counts them, the
+// fragments it shades; the frame's fixed cost (clear, layout area, present); and start-up by step.
+// The capture run installs a Bench as the timeline's probe and brackets each frame with it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/fx.h"
+
+struct FrameFigures {
+    int timeMs = 0;
+    double frameMs = 0;            // the whole frame, read-back excluded
+    bool drawn[TIMELINE_ROWS] = {}; // the row's render ran in this frame
+    double ownMs[TIMELINE_ROWS] = {};
+    uint64_t triangles[TIMELINE_ROWS] = {};
+    uint64_t fragments[TIMELINE_ROWS] = {};
+    // What the frame costs outside the effects.
+    double fixedMs() const;
+};
+
+struct StartupStep {
+    std::string name;
+    double ms;
+};
+
+class Bench : public FxProbe {
+public:
+    // Made before the device: the time since the process started, less `leftOutMs` (a
+    // reference run that is not start-up), is the first start-up step, "program load".
+    // Start-up ends where the first frame starts.
+    explicit Bench(double leftOutMs);
+    ~Bench() override;
+
+    void before(int row, Phase phase) override;
+    void after(int row, Phase phase) override;
+    void stepDone(const char* step) override;
+
+    // Around each drawFrame; `leftOutMs` (read-back) is taken off the frame's time.
+    void frameStarts(int timeMs);
+    void frameEnds(double leftOutMs);
+    // Clear and present only, `count` times: the empty-frame baseline.
+    void measureEmptyFrames(int count);
+
+    bool countsFragments() const { return fragmentQueries; }
+    double startupMs() const { return startup; }
+    const std::vector<StartupStep>& startupSteps() const { return steps; }
+    const std::vector<FrameFigures>& frames() const { return figures; }
+    const std::vector<double>& emptyFrames() const { return empty; }
+
+private:
+    void openQueries();
+    void stamp(const std::string& step);
+
+    std::vector<FrameFigures> figures;
+    std::vector<double> empty;
+    std::vector<StartupStep> steps;
+    double stepStartMs = 0;      // on the bench's clock
+    double rowStartMs = 0;
+    double frameStartMs = 0;
+    double startup = -1;
+    double leftOutMs = 0;
+    bool queriesOpen = false;
+    bool fragmentQueries = false;
+    unsigned queries[2] = {0, 0}; // primitives, fragment-shader invocations
+};
+
+// The table: per timeline row the frames it is drawn in, frame time (median, p95), its own cost
+// (median, p95), the puffs' and the fixed cost in those frames, and its median triangles and
+// fragments; then the empty frame, start-up by step and peak memory. `reference`: each row's
+// frame median and the empty frame's (last) at 1280x720, or empty.
+void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& reference);
+
+// One line per frame: its time, frame and fixed cost, then per row own ms, triangles and
+// fragments (empty where the row did not draw). False with `error` when it cannot be written.
+bool writeBenchCsv(const std::string& path, const Bench& bench, std::string& error);
+
+// Frame time over the show as an SVG: rows shaded and named, the frame, the puffs' and the
+// fixed cost as lines.
+bool writeBenchPlot(const std::string& path, const Bench& bench, std::string& error);
+
+// The median and 95th percentile of `v` (0 when empty).
+void percentiles(std::vector<double> v, double& median, double& p95);

@@ -1,0 +1,316 @@
+// One capture run, step by step: prepare the process, start the demo at the asked size, open the
+// outputs, walk the frame schedule (draw, read back, save, encode, measure), then close and report.
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+#include "capture/bench.h"
+#include "capture/capture.h"
+#include "capture/jobs.h"
+#include "capture/video_pipe.h"
+#include "core/demo.h"
+#include "core/fx.h"
+#include "core/report.h"
+#include "fx/fx_puffpts.h"
+#include "platform/quit_signals.h"
+
+using namespace irr;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// What one run holds from start to end.
+struct Run {
+    explicit Run(const CaptureOptions& options)
+        : options(options)
+        , wantVideo(!options.videoFile.empty())
+    {
+    }
+    const CaptureOptions& options;
+    const bool wantVideo;
+    std::unique_ptr<Bench> bench; // when the run measures
+    std::vector<double> reference; // 1280x720 medians for a bench at another size
+    VideoPipe video;
+    int segment = -1;     // the video segment open in `video`, -1 none
+    long videoFrames = 0; // video frames of the schedule so far, drawn or not
+    std::vector<unsigned char> rgb;
+    bool ok = true;
+    int lastProgress = -1;
+};
+
+// A capture runs faster than real time, never plays sound and never waits on a box.
+void prepareProcess()
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setReportSink(reportToStderr);
+    // SIGINT or SIGTERM: the capture stops after the frame in hand (loopGoesOn) and closes its
+    // files, so an interrupted video is still a playable file and ffmpeg does not outlive it.
+    installQuitSignals();
+    std::signal(SIGPIPE, SIG_IGN); // a dead ffmpeg shows as a failed write
+}
+
+// The median frame time of each row, and of the empty frame (last), in a 1280x720 run of the
+// same bench by a child jubilee-capture, so the cost of a larger picture is known per row.
+// Empty when that run fails.
+std::vector<double> referenceMedians(const CaptureOptions& options)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    self[length] = '\0';
+    std::string command = "'" + std::string(self) + "' --bench --size 1280x720 --fps " + std::to_string(options.fps);
+    if (options.untilMs >= 0)
+        command += " --until " + std::to_string(options.untilMs / 1000.0);
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return {};
+    std::vector<double> medians(TIMELINE_ROWS + 1, 0.0);
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        for (int i = 0; i <= TIMELINE_ROWS; ++i) {
+            const char* name = i < TIMELINE_ROWS ? timeline[i].name : "empty frame";
+            const size_t n = std::strlen(name);
+            size_t frames = 0;
+            if (std::strncmp(line, name, n) == 0 && line[n] == ' ')
+                std::sscanf(line + n, "%zu %lf", &frames, &medians[i]);
+        }
+    }
+    if (pclose(pipe) != 0)
+        return {};
+    return medians;
+}
+
+// Whether the driver made a picture of width x height: the window has that size and GL's
+// viewport can span it. Otherwise `refusal` says what was asked and what the driver allows.
+bool madeSize(int width, int height, std::string& refusal)
+{
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    const core::dimension2du made = device->getVideoDriver()->getScreenSize();
+    XWindowAttributes window{};
+    const video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
+    if (x11.OpenGLLinux.X11Display)
+        XGetWindowAttributes(static_cast<Display*>(x11.OpenGLLinux.X11Display), x11.OpenGLLinux.X11Window, &window);
+    if (width <= largest[0] && height <= largest[1] && window.width == width && window.height == height
+        && made == core::dimension2du(width, height) && glGetError() != GL_OUT_OF_MEMORY)
+        return true;
+    refusal = "the driver cannot make a " + std::to_string(width) + "x" + std::to_string(height)
+        + " picture (largest " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]) + ", window made "
+        + std::to_string(window.width) + "x" + std::to_string(window.height) + ")";
+    return false;
+}
+
+// The 1280x720 reference goes first, so the two runs never share the processor; then the
+// bench (if any) watches start-up. Returns the exit code, 0 when the demo runs.
+int startRun(Run& run)
+{
+    const CaptureOptions& options = run.options;
+    const Clock::time_point referenceStart = Clock::now();
+    if (options.bench && (options.width != 1280 || options.height != 720))
+        run.reference = referenceMedians(options);
+    if (measures(options)) {
+        run.bench = std::make_unique<Bench>(msSince(referenceStart));
+        setFxProbe(run.bench.get());
+    }
+    puffPtsFx.fitted = !options.puffSquares;
+    if (!startDemo("w", core::dimension2du(options.width, options.height)))
+        return 1;
+    std::string refusal;
+    if (!madeSize(options.width, options.height, refusal)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+// The back buffer of the frame being drawn, bottom row first, RGB.
+void readFrame(std::vector<unsigned char>& rgb, int width, int height)
+{
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+}
+
+bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, const std::string& path)
+{
+    video::IVideoDriver* driver = device->getVideoDriver();
+    video::IImage* image = driver->createImage(video::ECF_R8G8B8, core::dimension2du(width, height));
+    unsigned char* pixels = static_cast<unsigned char*>(image->lock());
+    const size_t row = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels + row * y, rgb.data() + row * (height - 1 - y), row);
+    image->unlock();
+    const bool ok = driver->writeImageToFile(image, path.c_str());
+    image->drop();
+    return ok;
+}
+
+// Frame `videoFrame` of the video goes to its segment's ffmpeg, started at the segment's first frame.
+bool writeVideoFrame(Run& run, long videoFrame)
+{
+    const CaptureOptions& options = run.options;
+    const int segment = static_cast<int>(videoFrame / (static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS));
+    if (segment != run.segment) {
+        if (run.segment >= 0 && !run.video.close()) {
+            std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", videoSegment(options.videoFile, run.segment).c_str());
+            return false;
+        }
+        run.segment = segment;
+        if (!run.video.open(videoSegment(options.videoFile, segment), options.fps, options.width, options.height)) {
+            std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
+            return false;
+        }
+    }
+    if (!run.video.write(run.rgb)) {
+        std::fprintf(stderr, "jubilee-capture: ffmpeg stopped taking frames\n");
+        return false;
+    }
+    return true;
+}
+
+// Reads the frame back and hands it to the still and/or the video it belongs to.
+void keepFrame(Run& run, int timeMs, bool still, bool fixed)
+{
+    const CaptureOptions& options = run.options;
+    readFrame(run.rgb, options.width, options.height);
+    if (still && !saveStill(run.rgb, options.width, options.height, options.outDir + "/" + stillName(timeMs))) {
+        std::fprintf(stderr, "jubilee-capture: cannot write %s\n", stillName(timeMs).c_str());
+        run.ok = false;
+    }
+    if (fixed && run.wantVideo && !writeVideoFrame(run, run.videoFrames - 1))
+        run.ok = false;
+}
+
+void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
+{
+    const bool kept = still || (fixed && run.wantVideo);
+    double readbackMs = 0;
+    if (run.bench)
+        run.bench->frameStarts(timeMs);
+    drawFrame(timeMs, [&] {
+        if (!kept)
+            return;
+        const Clock::time_point start = Clock::now();
+        keepFrame(run, timeMs, still, fixed);
+        readbackMs = msSince(start);
+    });
+    if (run.bench)
+        run.bench->frameEnds(readbackMs);
+}
+
+// A frame of another slice: every effect renders, so frame-stepped state moves on exactly as
+// in a full draw, but nothing reaches the picture (the clear included), which costs little.
+void runFrameUndrawn(int timeMs)
+{
+    glEnable(GL_RASTERIZER_DISCARD);
+    drawFrame(timeMs);
+    glDisable(GL_RASTERIZER_DISCARD);
+}
+
+void showProgress(Run& run, int timeMs)
+{
+    if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
+        return;
+    run.lastProgress = timeMs / 1000;
+    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, DEMO_LENGTH);
+}
+
+// Closes the video and measures the empty frame, while the demo still runs.
+void finishRun(Run& run)
+{
+    const CaptureOptions& options = run.options;
+    if (run.wantVideo) {
+        std::fprintf(stderr, "\n");
+        if (run.segment >= 0 && !run.video.close()) {
+            std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
+            run.ok = false;
+        }
+        // A slice's segments are joined by the jobs' parent, with the other slices'.
+        if (options.slices == 1 && run.segment >= 0 && !joinVideoSegments(options.videoFile, run.segment + 1)) {
+            std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
+            run.ok = false;
+        }
+    }
+    if (!run.bench)
+        return;
+    setFxProbe(nullptr);
+    run.bench->measureEmptyFrames(120);
+}
+
+// The bench's table, CSV and plot, after the demo has stopped.
+void reportBench(Run& run)
+{
+    const CaptureOptions& options = run.options;
+    if (!run.bench)
+        return;
+    std::string error;
+    if (!options.benchOut.empty() && !writeBenchCsv(options.benchOut, *run.bench, error))
+        run.ok = false;
+    if (!options.plotFile.empty() && !writeBenchPlot(options.plotFile, *run.bench, error))
+        run.ok = false;
+    if (!error.empty())
+        std::fprintf(stderr, "jubilee-capture: %s\n", error.c_str());
+    if (options.bench)
+        printBenchTable(stdout, *run.bench, run.reference);
+}
+
+} // namespace
+
+int runCapture(const CaptureOptions& options)
+{
+    prepareProcess();
+    std::string folderError;
+    if (!options.stillsMs.empty() && !prepareOutputFolder(options.outDir, folderError)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", folderError.c_str());
+        return 1;
+    }
+    // Timings want the machine to themselves; a slice is already one job. No more jobs than
+    // there are shares: stills, or video segments.
+    const long shares = options.videoFile.empty() ? keptFrameCount(options) : videoSegmentCount(options);
+    const long jobs = std::min<long>(shares, options.jobs > 0 ? options.jobs : sysconf(_SC_NPROCESSORS_ONLN));
+    if (!measures(options) && options.slices == 1 && jobs > 1)
+        return runJobs(options, static_cast<int>(jobs));
+    Run run(options);
+    if (const int failed = startRun(run)) {
+        setFxProbe(nullptr);
+        stopDemo();
+        return failed;
+    }
+    FrameSlice slice{0, std::numeric_limits<long>::max()};
+    if (options.slices > 1)
+        slice = frameSlice(options, options.slice, options.slices);
+    FrameSchedule schedule(options);
+    int timeMs = 0;
+    bool still = false, fixed = false;
+    for (long index = 0; run.ok && index <= slice.last && schedule.next(timeMs, still, fixed) && loopGoesOn(); ++index) {
+        run.videoFrames += fixed && run.wantVideo;
+        if (index < slice.first) {
+            runFrameUndrawn(timeMs);
+            continue;
+        }
+        drawCaptureFrame(run, timeMs, still, fixed);
+        showProgress(run, timeMs);
+    }
+    finishRun(run);
+    stopDemo();
+    reportBench(run);
+    return run.ok ? 0 : 1;
+}

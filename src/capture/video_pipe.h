@@ -1,0 +1,32 @@
+// ffmpeg as a child process reading raw RGB frames (bottom row first) on its standard input
+// and writing an H.264 file, one per segment of the capture's video; the segments' join.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class VideoPipe {
+public:
+    // Starts ffmpeg for `file` (video only). False when ffmpeg cannot start.
+    bool open(const std::string& file, int fps, int width, int height);
+    bool write(const std::vector<unsigned char>& rgb);
+    // Closes the pipe and waits for ffmpeg; true when it finished cleanly.
+    bool close();
+
+private:
+    pid_t child = -1;
+    FILE* out = nullptr;
+};
+
+// Runs `args` (args[0] is looked up on PATH) and waits; true when it exited 0.
+bool runProgram(const std::vector<std::string>& args);
+
+// The file of segment `index` of the video `file`.
+std::string videoSegment(const std::string& file, int index);
+
+// Joins segments 0 .. count-1 of `file` into `file` without re-encoding, muxing in
+// data/music.ogg when it exists (padded or cut to the video's length), and removes them.
+bool joinVideoSegments(const std::string& file, int count);
