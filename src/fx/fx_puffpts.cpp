@@ -7,6 +7,7 @@
 #include "fx/lcg_random.h"
 #include "fx/shader_constants.h"
 #include "fx/ramps.h"
+#include "fx/scene_fx.h"
 #include "text/layout_area.h"
 
 using namespace irr;
@@ -75,14 +76,7 @@ scene::SMesh* buildPuffMesh(u32 width, u32 height)
         const int r1 = random.next(), r2 = random.next(), r3 = random.next(), r4 = random.next();
         addPuff(buffer, core::vector3df(spread(r1), spread(r2), spread(r3)), static_cast<f32>(r4 / 32767.0), s);
     }
-    buffer->recalculateBoundingBox();
-    buffer->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
-
-    auto* mesh = new scene::SMesh();
-    mesh->addMeshBuffer(buffer);
-    buffer->drop();
-    mesh->recalculateBoundingBox();
-    return mesh;
+    return staticMeshOf(buffer);
 }
 
 bool PuffPtsFx::init()
@@ -91,10 +85,7 @@ bool PuffPtsFx::init()
     // Puff sizes are fractions of the viewport, which is the layout area at any output size.
     scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT);
 
-    sceneManager = device->getSceneManager()->createNewSceneManager(false);
-    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
-        ->setAspectRatio(LAYOUT_ASPECT);
-    sceneManager->getActiveCamera()->setPosition(core::vector3df(0, 0.5f, -1.5f));
+    sceneManager = createSceneWithCamera(core::vector3df(0, 0.5f, -1.5f));
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();
 
