@@ -24,6 +24,7 @@
 #include "core/demo.h"
 #include "core/fx.h"
 #include "core/report.h"
+#include "fx/schedule.h"
 #include "platform/quit_signals.h"
 
 extern char** environ;
@@ -398,7 +399,7 @@ void measureEmptyFrames(Timings& timings, int count)
     video::IVideoDriver* driver = device->getVideoDriver();
     for (int i = 0; i < count && device->run(); ++i) {
         const Clock::time_point start = Clock::now();
-        driver->beginScene(true, true, video::SColor(0xff223355));
+        driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
         driver->endScene();
         timings.empty.push_back(msSince(start));
     }
@@ -445,12 +446,12 @@ int runCapture(const CaptureOptions& options)
     // The 1280x720 run goes first, so the two never share the processor.
     std::vector<double> reference;
     double referenceMs = 0; // left out of the start-up time
-    if (options.bench && (width != 1280 || height != 720)) {
+    if (options.bench && (width != LAYOUT_WIDTH || height != LAYOUT_HEIGHT)) {
         const Clock::time_point referenceStart = Clock::now();
         reference = referenceMedians(options);
         referenceMs = msSince(referenceStart);
     }
-    if (!startDemo("w", core::dimension2du(width, height)))
+    if (!startDemo(showSchedule(), "w", core::dimension2du(width, height)))
         return 1;
     std::string refusal;
     if (!madeSize(width, height, refusal)) {
@@ -496,7 +497,7 @@ int runCapture(const CaptureOptions& options)
         if (timings.startupMs < 0)
             timings.startupMs = msSinceProcessStart() - msSince(start) - referenceMs;
         for (int i = 0; i < TIMELINE_ROWS; ++i) {
-            if (timeline[i].fx && timeline[i].showStart <= demoTime && demoTime < timeline[i].showEnd)
+            if (isShown(timeline[i], demoTime))
                 timings.rows[i].push_back(frameMs);
         }
         if (wantVideo && timeMs / 1000 != lastProgress) {

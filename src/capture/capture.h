@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "text/layout_area.h"
+
 struct CaptureOptions {
     int fps = 60;
     std::vector<int> stillsMs; // sorted, unique
@@ -15,7 +17,7 @@ struct CaptureOptions {
     std::string videoFile;
     int untilMs = -1; // -1: to the demo's end
     bool bench = false;
-    int width = 1280, height = 720; // the picture's size in pixels (--size WxH)
+    int width = LAYOUT_WIDTH, height = LAYOUT_HEIGHT; // the picture's size in pixels (--size WxH)
 };
 
 // The largest side --size accepts (8K and a little more): a multisampled 8192x8192 picture

@@ -1,4 +1,5 @@
-// The schedule of effects and the three passes the frame loop makes over it.
+// The Fx base, the demo clock and the three passes the frame loop makes over a schedule's rows
+// (the show's own table is fx/schedule.cpp).
 // A row without an effect (not built, failed init, released) draws nothing, but its show
 // boundaries still raise the transition level.
 #include "core/fx.h"
@@ -8,28 +9,11 @@
 
 #include "core/demo.h"
 #include "core/report.h"
-#include "fx/effects.h"
-#include "fx/fx_puffpts.h"
 
 using namespace irr;
 
 int demoTimeMs = 0;
 double demoTime = 0.0;
-
-// To add an effect to the schedule, put its instance in its row.
-TimelineEntry timeline[TIMELINE_ROWS] = {
-    {"fx_starttexts", &startTextsFx, 0.0, 15.33, 0.0, 14.33},
-    {"fx_logopts", &logoPtsFx, 14.33, 33.994, 15.33, 29.738},
-    {"fx_ostrel", &ostrelFx, 29.738, 53.0, 29.738, 50.992},
-    {"fx_quorv", &quorvFx, 50.992, 67.947, 50.992, 67.947},
-    {"fx_bramsk", &bramskFx, 67.947, 84.958, 67.947, 84.958},
-    {"fx_vop", &vopFx, 84.958, 101.955, 84.958, 101.955},
-    {"fx_plimso", &plimsoFx, 101.955, 110.44, 101.955, 110.44},
-    {"fx_wendrix", &wendrixFx, 110.44, 135.922, 110.44, 135.922},
-    {"fx_zarnel", &zarnelFx, 135.922, 152.933, 135.922, 152.933},
-    {"fx_endtexts", &endTextsFx, 152.933, 195.0, 152.933, 195.0},
-    {"fx_puffpts", &puffPtsFx, 0.0, 1000000.0, 0.0, 1000000.0},
-};
 
 Fx::~Fx()
 {
@@ -51,7 +35,7 @@ void Fx::deinit()
 void initEffects(TimelineEntry* rows, int count)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
-    driver->beginScene(true, true, video::SColor(0xff223355));
+    driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     for (int i = 0; i < count; ++i) {
         TimelineEntry& row = rows[i];
         if (!row.fx)
@@ -92,9 +76,10 @@ void updateEffects(TimelineEntry* rows, int count, video::SColorf* transition)
 {
     const double t = demoTime;
     const float level = transitionLevel(rows, count, t);
-    *transition = video::SColorf(1.0f, 1.0f, 1.0f, level * 0.98f + 0.02f);
+    if (transition)
+        *transition = video::SColorf(1.0f, 1.0f, 1.0f, level * 0.98f + 0.02f);
     for (int i = 0; i < count; ++i) {
-        if (rows[i].fx && rows[i].showStart <= t && t < rows[i].showEnd)
+        if (isShown(rows[i], t))
             rows[i].fx->render(t, demoTimeMs);
     }
 }
@@ -108,7 +93,3 @@ void releaseEffects(TimelineEntry* rows, int count)
         }
     }
 }
-
-void initEffects() { initEffects(timeline, TIMELINE_ROWS); }
-void updateEffects() { updateEffects(timeline, TIMELINE_ROWS, &puffPtsFx.color); }
-void releaseEffects() { releaseEffects(timeline, TIMELINE_ROWS); }
