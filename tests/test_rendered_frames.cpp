@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -282,6 +283,12 @@ struct RenderedCase {
     std::vector<double> times;
     void (*check)(const Stills&);
 };
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RenderedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const RenderedCase CASES[] = {
     {"PuffsFlareAtAHandOverAndStayFaintlyVisibleBetween", {0.05, 2.9}, puffsFlareAtAHandOverAndStayFaintlyVisibleBetween},
