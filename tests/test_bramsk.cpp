@@ -13,35 +13,15 @@ using core::vector3df;
 
 namespace {
 
-class BramskTest : public ArchiveTest {
+class BramskTest : public SceneEffectTest {
 protected:
+    BramskTest() : SceneEffectTest(bramskFx, "fx_bramsk") {}
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(takeRowTimes(fx, 4, "fx_bramsk"));
-        ASSERT_TRUE(fx.init());
-        smgr = sceneManagerOf(fx);
-        ASSERT_NE(smgr, nullptr);
-        collectScenePath(smgr, path);
+        SceneEffectTest::SetUp();
         ASSERT_GE(path.size(), 3u); // Fold needs three
     }
-    void TearDown() override
-    {
-        fx.deinit();
-        ArchiveTest::TearDown();
-    }
-    void renderAtShare(float t)
-    {
-        const double seconds = fx.holdStart + t * (fx.holdEnd - fx.holdStart);
-        demoTimeMs = static_cast<int>(seconds * 1000);
-        fx.render(seconds, demoTimeMs);
-    }
-    scene::ISceneNode* node(const char* name) { return smgr->getSceneNodeFromName(name); }
-    scene::ICameraSceneNode* camera() { return smgr->getActiveCamera(); }
-
-    Fx& fx = bramskFx;
-    scene::ISceneManager* smgr = nullptr;
-    ScenePath path;
+    void renderAtShare(float t) { renderAt(fx.holdStart + t * (fx.holdEnd - fx.holdStart)); }
 };
 
 TEST_F(BramskTest, InitHidesTheRodsAndAimsTwentyBelowTheBubble)

@@ -24,7 +24,7 @@ TEST(CaptureRepeat, SameStillsTwiceAreTheSameBytes)
     for (std::string& folder : folders) {
         folder = makeDemoFolder(false);
         std::string errors;
-        ASSERT_TRUE(captureStills(folder, times, &errors, 1)) << errors;
+        ASSERT_TRUE(captureStills(folder, times, folder + "/frames", &errors, 1)) << errors;
     }
     for (const char* still : {"040", "060", "076", "093", "106", "125", "145"}) {
         const std::string name = std::string("/frames/") + still + ".000.png";

@@ -30,7 +30,7 @@ TEST(DemoClock, AReadingBelowTheStartGivesZeroAndCountsOnFromThere)
     EXPECT_EQ(clock.tick(read), 500);
 }
 
-// Counts the frames the loop draws while the global timeline holds only this effect.
+// Counts the frames the loop draws: the only effect of the schedule the loop is given.
 class CountingFx : public Fx {
 public:
     void render(double time, int) override { times.push_back(time); }
@@ -42,24 +42,20 @@ protected:
     void SetUp() override
     {
         NullDeviceTest::SetUp();
-        for (int i = 0; i < TIMELINE_ROWS; ++i) {
-            saved[i] = timeline[i];
-            timeline[i].fx = nullptr;
-        }
-        timeline[10].fx = &counter;
+        setSchedule({&row, 1, &transition});
         running = true;
         demoTime = 0;
         demoTimeMs = 0;
     }
     void TearDown() override
     {
-        for (int i = 0; i < TIMELINE_ROWS; ++i)
-            timeline[i] = saved[i];
+        setSchedule({nullptr, 0, nullptr});
         running = true;
         NullDeviceTest::TearDown();
     }
-    TimelineEntry saved[TIMELINE_ROWS];
     CountingFx counter;
+    TimelineEntry row = {"counter", &counter, 0.0, 1000000.0, 0.0, 1000000.0};
+    irr::video::SColorf transition;
 };
 
 TEST_F(FrameLoopTest, TheEndDrawsTheFrameThatReaches195SecondsAndOneMore)

@@ -14,6 +14,7 @@
 
 #include <irrlicht.h>
 
+#include "core/demo.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
@@ -34,7 +35,7 @@ TEST(DemoWindow, ShowsTheClearColourAndEndsOnEscapeWithExitCodeZero)
     ASSERT_TRUE(demo.waitForWindow());
     // Once past the first hand-over's flare, most of the window is the frame's clear colour.
     EXPECT_TRUE(waitForScreen(folder + "/screen.png", [](const Frame& screen) {
-        return screen.pixelsDifferingFrom(irr::video::SColor(0xff223355), 2) < 1280 * 720 / 2;
+        return screen.pixelsDifferingFrom(irr::video::SColor(CLEAR_COLOUR), 2) < 1280 * 720 / 2;
     })) << "the screen never settled on the clear colour";
 
     demo.pressKey("Escape");

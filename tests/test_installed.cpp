@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/demo.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
@@ -39,7 +40,7 @@ TEST(Installed, RunsFromItsPrefixWithNoBuildPathCompiledIn)
     ASSERT_TRUE(still.loaded());
     EXPECT_EQ(still.width(), 1280);
     // One second in, the puff cloud is over the clear colour: the data was found and drawn.
-    EXPECT_GT(still.addedBrightness(irr::video::SColor(0xff223355)), 0.2);
+    EXPECT_GT(still.addedBrightness(irr::video::SColor(CLEAR_COLOUR)), 0.2);
     fs::remove_all(root);
 }
 

@@ -45,10 +45,10 @@ protected:
     static Frame frameAt(double before, double time)
     {
         video::IVideoDriver* driver = device->getVideoDriver();
-        driver->beginScene(true, true, video::SColor(0xff223355));
+        driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
         logoPtsFx.render(before, 0);
         driver->endScene();
-        driver->beginScene(true, true, video::SColor(0xff223355));
+        driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
         logoPtsFx.render(time, 0);
         Frame rgb(W * H * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -11,39 +11,20 @@ using core::vector3df;
 
 namespace {
 
-class OstrelTest : public ArchiveTest {
+class OstrelTest : public SceneEffectTest {
 protected:
+    OstrelTest() : SceneEffectTest(ostrelFx, "fx_ostrel") {}
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(takeRowTimes(fx, 2, "fx_ostrel"));
-        ASSERT_TRUE(fx.init());
-        smgr = sceneManagerOf(fx);
-        ASSERT_NE(smgr, nullptr);
-        collectScenePath(smgr, path);
+        SceneEffectTest::SetUp();
         ASSERT_GE(path.size(), 2u);
     }
-    void TearDown() override
-    {
-        fx.deinit();
-        ArchiveTest::TearDown();
-    }
-    void renderAt(int ms)
-    {
-        demoTimeMs = ms;
-        fx.render(ms / 1000.0, ms);
-    }
-    vector3df rotationOf(const char* name) { return smgr->getSceneNodeFromName(name)->getRotation(); }
-    scene::ICameraSceneNode* camera() { return smgr->getActiveCamera(); }
-
-    Fx& fx = ostrelFx;
-    scene::ISceneManager* smgr = nullptr;
-    ScenePath path;
+    vector3df rotationOf(const char* name) { return node(name)->getRotation(); }
 };
 
 TEST_F(OstrelTest, ShellsTurnAtSteadyRatesFromTheClock)
 {
-    renderAt(12000);
+    renderAt(12.0);
     const vector3df r(300, 600, 400);
     EXPECT_TRUE(rotationOf("kuori2").equals(r, 1e-3f));
     EXPECT_TRUE(rotationOf("kuori3").equals(-r, 1e-3f));

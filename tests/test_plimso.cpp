@@ -15,33 +15,18 @@ using core::vector3df;
 
 namespace {
 
-class PlimsoTest : public ArchiveTest {
+class PlimsoTest : public SceneEffectTest {
 protected:
+    PlimsoTest() : SceneEffectTest(plimsoFx, "fx_plimso") {}
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(takeRowTimes(fx, 6, "fx_plimso"));
-        ASSERT_TRUE(fx.init());
-        smgr = sceneManagerOf(fx);
-        ASSERT_NE(smgr, nullptr);
+        SceneEffectTest::SetUp();
         aivot = smgr->getSceneNodeFromName("aivot");
         light = smgr->getSceneNodeFromType(scene::ESNT_LIGHT);
         ASSERT_NE(light, nullptr);
     }
-    void TearDown() override
-    {
-        fx.deinit();
-        ArchiveTest::TearDown();
-    }
-    void renderAt(double seconds)
-    {
-        demoTimeMs = static_cast<int>(std::lround(seconds * 1000));
-        fx.render(seconds, demoTimeMs);
-    }
-    vector3df cameraPosition() { return smgr->getActiveCamera()->getPosition(); }
+    vector3df cameraPosition() { return camera()->getPosition(); }
 
-    Fx& fx = plimsoFx;
-    scene::ISceneManager* smgr = nullptr;
     scene::ISceneNode* aivot = nullptr;
     scene::ISceneNode* light = nullptr;
 };

@@ -12,36 +12,16 @@ using core::vector3df;
 
 namespace {
 
-class QuorvTest : public ArchiveTest {
+class QuorvTest : public SceneEffectTest {
 protected:
+    QuorvTest() : SceneEffectTest(quorvFx, "fx_quorv") {}
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(takeRowTimes(fx, 3, "fx_quorv"));
-        ASSERT_TRUE(fx.init());
-        smgr = sceneManagerOf(fx);
-        ASSERT_NE(smgr, nullptr);
-        collectScenePath(smgr, path);
+        SceneEffectTest::SetUp();
         ASSERT_GE(path.size(), 3u);
     }
-    void TearDown() override
-    {
-        fx.deinit();
-        ArchiveTest::TearDown();
-    }
     // Renders at `effectSeconds` after the hold start, the clock reading the same moment.
-    void renderAtEffectTime(double effectSeconds)
-    {
-        const double seconds = fx.holdStart + effectSeconds;
-        demoTimeMs = static_cast<int>(seconds * 1000);
-        fx.render(seconds, demoTimeMs);
-    }
-    scene::ISceneNode* node(const char* name) { return smgr->getSceneNodeFromName(name); }
-    scene::ICameraSceneNode* camera() { return smgr->getActiveCamera(); }
-
-    Fx& fx = quorvFx;
-    scene::ISceneManager* smgr = nullptr;
-    ScenePath path;
+    void renderAtEffectTime(double effectSeconds) { renderAt(fx.holdStart + effectSeconds); }
 };
 
 TEST_F(QuorvTest, SceneHasItsNodesAndInitSetsTheBottleAndTheNearPlane)

@@ -3,6 +3,7 @@
 
 #include <irrlicht.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "core/demo.h"
 #include "core/fx.h"
 #include "core/report.h"
+#include "fx/scene_fx.h"
+#include "fx/schedule.h"
 
 namespace {
 std::vector<Report> captured;
@@ -77,6 +80,59 @@ bool takeRowTimes(Fx& fx, int row, const char* name)
     fx.holdStart = entry.holdStart;
     fx.holdEnd = entry.holdEnd;
     return std::string(entry.name) == name;
+}
+
+SceneEffectTest::SceneEffectTest(Fx& fx, const char* row, bool openAtSetUp)
+    : fx(fx), row(row), openAtSetUp(openAtSetUp)
+{
+}
+
+void SceneEffectTest::SetUp()
+{
+    ArchiveTest::SetUp();
+    int index = 0;
+    while (index < TIMELINE_ROWS && std::string(timeline[index].name) != row)
+        ++index;
+    ASSERT_LT(index, TIMELINE_ROWS) << "no timeline row " << row;
+    takeRowTimes(fx, index, row);
+    if (openAtSetUp)
+        open();
+}
+
+void SceneEffectTest::TearDown()
+{
+    fx.deinit();
+    ArchiveTest::TearDown();
+}
+
+void SceneEffectTest::open()
+{
+    ASSERT_TRUE(fx.init());
+    smgr = sceneManagerOf(fx);
+    ASSERT_NE(smgr, nullptr);
+    path.clear();
+    collectScenePath(smgr, path);
+}
+
+void SceneEffectTest::renderAt(double seconds, int ms)
+{
+    demoTimeMs = ms;
+    fx.render(seconds, ms);
+}
+
+void SceneEffectTest::renderAt(double seconds)
+{
+    renderAt(seconds, static_cast<int>(std::lround(seconds * 1000)));
+}
+
+irr::scene::ISceneNode* SceneEffectTest::node(const char* name) const
+{
+    return smgr->getSceneNodeFromName(name);
+}
+
+irr::scene::ICameraSceneNode* SceneEffectTest::camera() const
+{
+    return smgr->getActiveCamera();
 }
 
 std::string makeTempFolder()

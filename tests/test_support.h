@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <irrlicht.h>
+
 #include <string>
 #include <vector>
+
+#include "fx/scene_path.h"
 
 struct Report {
     std::string caption;
@@ -39,6 +43,30 @@ class Fx;
 // Copies timeline row `row`'s four times into `fx`, as the init pass does; false when the
 // row is not named `name`.
 bool takeRowTimes(Fx& fx, int row, const char* name);
+
+// A scene effect on the null device with data/oldies.zip mounted, shared by the tests of the
+// seven scenes: the effect's timeline row (found by name) gives it its times; with
+// `openAtSetUp` its init runs in SetUp. TearDown releases it.
+class SceneEffectTest : public ArchiveTest {
+protected:
+    SceneEffectTest(Fx& fx, const char* row, bool openAtSetUp = true);
+    void SetUp() override;
+    void TearDown() override;
+    // Runs init and takes the scene manager and its marker path; fails the test when either fails.
+    void open();
+    // Sets the demo clock to `seconds` (`ms` in whole milliseconds) and renders.
+    void renderAt(double seconds, int ms);
+    // The same with the clock at `seconds` rounded to whole milliseconds.
+    void renderAt(double seconds);
+    irr::scene::ISceneNode* node(const char* name) const;
+    irr::scene::ICameraSceneNode* camera() const;
+
+    Fx& fx;
+    const char* row;
+    bool openAtSetUp;
+    irr::scene::ISceneManager* smgr = nullptr; // after open
+    ScenePath path;                            // the scene's markers, after open
+};
 
 // A fresh, empty folder under the system temporary folder.
 std::string makeTempFolder();

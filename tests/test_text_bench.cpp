@@ -17,6 +17,7 @@ const char* const CREDITS =
 // Counts the draw calls the batches would make.
 class CountingRenderer : public QuadRenderer {
 public:
+    using QuadRenderer::QuadRenderer;
     void flush() override
     {
         if (triangleCount > 0) {
@@ -35,9 +36,8 @@ void closingCredits(benchmark::State& state)
     params.DriverType = irr::video::EDT_NULL;
     params.LoggingLevel = irr::ELL_NONE;
     device = irr::createDeviceEx(params);
-    CountingRenderer* renderer = new CountingRenderer();
-    quadRenderer = renderer;
-    font = new BitmapFont();
+    CountingRenderer* renderer = new CountingRenderer(device);
+    font = new BitmapFont(renderer);
     if (!font->load()) {
         state.SkipWithError("data/orfk110.fnt did not load (run from the build folder)");
     } else {
@@ -58,7 +58,6 @@ void closingCredits(benchmark::State& state)
     delete font;
     font = nullptr;
     delete renderer;
-    quadRenderer = nullptr;
     device->drop();
     device = nullptr;
 }

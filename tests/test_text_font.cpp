@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "core/demo.h"
 #include "core/text_objects.h"
 #include "test_support.h"
 #include "test_text_support.h"
@@ -20,7 +21,7 @@ protected:
     void SetUp() override
     {
         NullDeviceTest::SetUp();
-        renderer = new RecordingRenderer();
+        renderer = new RecordingRenderer(device);
         folder = makeTempFolder();
     }
     void TearDown() override

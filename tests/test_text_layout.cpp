@@ -3,6 +3,7 @@
 // wrapping, vertical alignment of blocks, and glyphs that cannot be drawn.
 #include <gtest/gtest.h>
 
+#include "core/demo.h"
 #include "test_support.h"
 #include "test_text_support.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         NullDeviceTest::SetUp();
-        renderer = new RecordingRenderer();
+        renderer = new RecordingRenderer(device);
         font = makeFont(renderer, writeFont(makeTempFolder(), tinyFontText()));
         ASSERT_TRUE(font->load());
         renderer->begin();

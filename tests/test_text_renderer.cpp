@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         NullDeviceTest::SetUp();
-        renderer = new RecordingRenderer();
+        renderer = new RecordingRenderer(device);
         renderer->begin();
     }
     void TearDown() override

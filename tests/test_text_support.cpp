@@ -55,10 +55,7 @@ std::string writeFont(const std::string& folder, const std::string& text, const 
 
 BitmapFont* makeFont(QuadRenderer* renderer, const std::string& path)
 {
-    QuadRenderer* saved = quadRenderer;
-    quadRenderer = renderer;
-    BitmapFont* f = new BitmapFont();
-    quadRenderer = saved;
+    BitmapFont* f = new BitmapFont(renderer);
     std::memset(f->fileName, 0, sizeof f->fileName);
     std::strncpy(f->fileName, path.c_str(), sizeof f->fileName - 1);
     return f;

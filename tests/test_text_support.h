@@ -18,6 +18,7 @@ struct RecordedBatch {
 // Records each flushed batch, then draws it as the real renderer does.
 class RecordingRenderer : public QuadRenderer {
 public:
+    using QuadRenderer::QuadRenderer;
     void flush() override;
     std::vector<RecordedBatch> batches;
 };
@@ -33,5 +34,5 @@ std::string writeFont(const std::string& folder, const std::string& text,
 // Writes a w x h A8R8G8B8 image of one colour as a PNG.
 void writeImage(const std::string& path, unsigned w, unsigned h, irr::u32 argb);
 
-// Makes a BitmapFont over `renderer` reading `path` (the global quadRenderer is restored).
+// Makes a BitmapFont over `renderer` reading `path`.
 BitmapFont* makeFont(QuadRenderer* renderer, const std::string& path);

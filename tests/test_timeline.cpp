@@ -6,6 +6,7 @@
 
 #include "core/demo.h"
 #include "core/fx.h"
+#include "fx/schedule.h"
 #include "test_support.h"
 
 namespace {

@@ -15,38 +15,20 @@ namespace {
 
 const vector3df UNTOUCHED(1, 2, 3);
 
-class VopTest : public ArchiveTest {
+class VopTest : public SceneEffectTest {
 protected:
+    VopTest() : SceneEffectTest(vopFx, "fx_vop") {}
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(takeRowTimes(fx, 5, "fx_vop"));
-        ASSERT_TRUE(fx.init());
-        smgr = sceneManagerOf(fx);
-        ASSERT_NE(smgr, nullptr);
+        SceneEffectTest::SetUp();
         gore = smgr->getSceneNodeFromName("gore");
         ASSERT_NE(gore, nullptr);
-        collectScenePath(smgr, path);
         ASSERT_GE(path.size(), 3u) << "Fold needs three markers";
     }
-    void TearDown() override
-    {
-        fx.deinit();
-        ArchiveTest::TearDown();
-    }
     // Renders at hold start + `effectTime`, the clock reading the same moment.
-    void renderAt(double effectTime)
-    {
-        const double seconds = fx.holdStart + effectTime;
-        demoTimeMs = static_cast<int>(std::lround(seconds * 1000));
-        fx.render(seconds, demoTimeMs);
-    }
-    scene::ICameraSceneNode* camera() { return smgr->getActiveCamera(); }
+    void renderAtEffectTime(double effectTime) { renderAt(fx.holdStart + effectTime); }
 
-    Fx& fx = vopFx;
-    scene::ISceneManager* smgr = nullptr;
     scene::ISceneNode* gore = nullptr;
-    ScenePath path;
 };
 
 TEST_F(VopTest, KattoIsAMeshTurnedOverWithEveryVertexRecoloured)
@@ -76,7 +58,7 @@ TEST_F(VopTest, GoreSpinsOnlyInsideItsTwoWindowsBoundsIncluded)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.effectTime);
         gore->setRotation(UNTOUCHED);
-        renderAt(c.effectTime);
+        renderAtEffectTime(c.effectTime);
         const vector3df expected = c.spun ? vector3df(0, static_cast<f32>(demoTimeMs / 3.0), 0) : UNTOUCHED;
         EXPECT_EQ(gore->getRotation(), expected);
     }
@@ -85,7 +67,7 @@ TEST_F(VopTest, GoreSpinsOnlyInsideItsTwoWindowsBoundsIncluded)
 TEST_F(VopTest, CameraFollowsOneSecondBehindAndAimsTwoAboveGore)
 {
     const vector3df offset(6, 2.5f, 0);
-    renderAt(0);
+    renderAtEffectTime(0);
     EXPECT_EQ(gore->getPosition(), path[0].position);
     // One second before the hold start the path reads a little behind marker 0.
     const f32 behind = static_cast<f32>(-1.0 / (fx.holdEnd - fx.holdStart));
@@ -93,9 +75,9 @@ TEST_F(VopTest, CameraFollowsOneSecondBehindAndAimsTwoAboveGore)
 
     for (double t : {2.5, 7.25, 12.0, 16.9}) {
         SCOPED_TRACE(t);
-        renderAt(t - 1);
+        renderAtEffectTime(t - 1);
         const vector3df oneSecondAgo = gore->getPosition();
-        renderAt(t);
+        renderAtEffectTime(t);
         EXPECT_TRUE(camera()->getPosition().equals(oneSecondAgo + offset, 1e-3f));
         EXPECT_EQ(camera()->getTarget(), gore->getPosition() + vector3df(0, 2, 0));
         EXPECT_FALSE(gore->getPosition().equals(oneSecondAgo, 0.5f)) << "gore moves along the path";

@@ -36,18 +36,10 @@ std::string straightScene(float x0, float step, int markers)
     return s + "</irr_scene>\n";
 }
 
-class WendrixTest : public ArchiveTest {
+class WendrixTest : public SceneEffectTest {
 protected:
-    void SetUp() override
-    {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(takeRowTimes(fx, 7, "fx_wendrix"));
-    }
-    void TearDown() override
-    {
-        fx.deinit();
-        ArchiveTest::TearDown();
-    }
+    // Each test mounts its scene first, then opens it (start).
+    WendrixTest() : SceneEffectTest(wendrixFx, "fx_wendrix", false) {}
     // Mounts a folder holding data/oldies/wendrix.irr ahead of the archive.
     void useScene(const std::string& irr)
     {
@@ -63,21 +55,12 @@ protected:
     }
     void start()
     {
-        ASSERT_TRUE(fx.init());
-        smgr = sceneManagerOf(fx);
-        ASSERT_NE(smgr, nullptr);
-        valo2 = smgr->getSceneNodeFromName("valo2");
+        open();
+        valo2 = node("valo2");
         ASSERT_NE(valo2, nullptr);
         enemy = valo2->getParent();
     }
-    void renderAt(double seconds)
-    {
-        demoTimeMs = static_cast<int>(seconds * 1000);
-        fx.render(seconds, demoTimeMs);
-    }
 
-    Fx& fx = wendrixFx;
-    scene::ISceneManager* smgr = nullptr;
     scene::ISceneNode* valo2 = nullptr;
     scene::ISceneNode* enemy = nullptr;
 };

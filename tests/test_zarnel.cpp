@@ -11,30 +11,17 @@ using core::vector3df;
 
 namespace {
 
-class ZarnelTest : public ArchiveTest {
+class ZarnelTest : public SceneEffectTest {
 protected:
+    ZarnelTest() : SceneEffectTest(zarnelFx, "fx_zarnel") {}
     void SetUp() override
     {
-        ArchiveTest::SetUp();
-        ASSERT_TRUE(takeRowTimes(fx, 8, "fx_zarnel"));
-        ASSERT_TRUE(fx.init());
-        smgr = sceneManagerOf(fx);
-        ASSERT_NE(smgr, nullptr);
-        sat = smgr->getSceneNodeFromName("satelliitti");
-        sat2 = smgr->getSceneNodeFromName("satelliitti2");
-        kukka = smgr->getSceneNodeFromName("kukka");
+        SceneEffectTest::SetUp();
+        sat = node("satelliitti");
+        sat2 = node("satelliitti2");
+        kukka = node("kukka");
     }
-    void TearDown() override
-    {
-        fx.deinit();
-        ArchiveTest::TearDown();
-    }
-    void frameAt(double effectSeconds)
-    {
-        const double seconds = fx.holdStart + effectSeconds;
-        demoTimeMs = static_cast<int>(seconds * 1000);
-        fx.render(seconds, demoTimeMs);
-    }
+    void frameAt(double effectSeconds) { renderAt(fx.holdStart + effectSeconds); }
     // The satellites' values after `n` frames since a reset.
     void expectSatellitesAfter(int n)
     {
@@ -43,8 +30,6 @@ protected:
         EXPECT_TRUE(sat2->getPosition().equals(vector3df(-3.1f + 0.008f * n, 0.4f, 0.5f), 1e-5f * (n + 1))) << n;
     }
 
-    Fx& fx = zarnelFx;
-    scene::ISceneManager* smgr = nullptr;
     scene::ISceneNode* sat = nullptr;
     scene::ISceneNode* sat2 = nullptr;
     scene::ISceneNode* kukka = nullptr;

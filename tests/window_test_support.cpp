@@ -247,9 +247,10 @@ std::string DemoProcess::errors() const
     return readFile(folder + "/stderr.txt");
 }
 
-bool captureStills(const std::string& folder, const std::string& times, std::string* errors, int fps)
+bool captureStills(const std::string& folder, const std::string& times, const std::string& out,
+                   std::string* errors, int fps)
 {
-    DemoProcess capture(folder, {"--fps", std::to_string(fps), "--frames", times, "--out", folder + "/frames"}, {},
+    DemoProcess capture(folder, {"--fps", std::to_string(fps), "--frames", times, "--out", out}, {},
                         "jubilee-capture");
     const int code = capture.waitForExit(1800000);
     if (errors)

@@ -61,11 +61,11 @@ private:
 };
 
 // Runs jubilee-capture in `folder` (see makeDemoFolder) for the stills at `times` (seconds,
-// as written on the command line) into folder/frames; true when it exited 0. The frames before
-// each still are drawn at `fps`: most effects depend only on the time, so tests go faster at a
-// low rate; pass 60 where an effect counts frames.
-bool captureStills(const std::string& folder, const std::string& times, std::string* errors = nullptr,
-                   int fps = 10);
+// as written on the command line) into `out`; true when it exited 0. The frames before each
+// still are drawn at `fps`: most effects depend only on the time, so a low rate is quicker;
+// the puffs and Zarnel step per frame, so every still of one run shares its rate.
+bool captureStills(const std::string& folder, const std::string& times, const std::string& out,
+                   std::string* errors, int fps);
 
 // A saved frame's pixels, loaded with the engine's image loader (null device).
 class Frame {

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "core/demo.h"
+#include "fx/schedule.h"
 
 using namespace irr;
 
@@ -202,7 +203,7 @@ void Bench::measureEmptyFrames(int count)
     video::IVideoDriver* driver = device->getVideoDriver();
     for (int i = 0; i < count && device->run(); ++i) {
         const double start = nowMs();
-        driver->beginScene(true, true, video::SColor(0xff223355));
+        driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
         driver->endScene();
         empty.push_back(nowMs() - start);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fx.h"
+#include "fx/schedule.h"
 
 struct FrameFigures {
     int timeMs = 0;

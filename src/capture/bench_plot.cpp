@@ -8,6 +8,7 @@
 #include <string>
 
 #include "capture/bench.h"
+#include "fx/schedule.h"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "text/layout_area.h"
+
 struct CaptureOptions {
     int fps = 60;
     std::vector<int> stillsMs; // sorted, unique
@@ -20,7 +22,7 @@ struct CaptureOptions {
     bool puffSquares = false; // --puff-squares: each puff on its whole texture square
     int jobs = 0;              // --jobs N: processes sharing the frames; 0: one per core
     int slice = 0, slices = 1; // --slice K/N (between jobs): this process keeps slice K of N
-    int width = 1280, height = 720; // the picture's size in pixels (--size WxH)
+    int width = LAYOUT_WIDTH, height = LAYOUT_HEIGHT; // the picture's size in pixels (--size WxH)
 };
 
 // The largest side --size accepts (8K and a little more): a multisampled 8192x8192 picture

@@ -22,6 +22,7 @@
 #include "core/fx.h"
 #include "core/report.h"
 #include "fx/fx_puffpts.h"
+#include "fx/schedule.h"
 #include "platform/quit_signals.h"
 
 using namespace irr;
@@ -123,14 +124,14 @@ int startRun(Run& run)
 {
     const CaptureOptions& options = run.options;
     const Clock::time_point referenceStart = Clock::now();
-    if (options.bench && (options.width != 1280 || options.height != 720))
+    if (options.bench && (options.width != LAYOUT_WIDTH || options.height != LAYOUT_HEIGHT))
         run.reference = referenceMedians(options);
     if (measures(options)) {
         run.bench = std::make_unique<Bench>(msSince(referenceStart));
         setFxProbe(run.bench.get());
     }
     puffPtsFx.fitted = !options.puffSquares;
-    if (!startDemo("w", core::dimension2du(options.width, options.height)))
+    if (!startDemo(showSchedule(), "w", core::dimension2du(options.width, options.height)))
         return 1;
     std::string refusal;
     if (!madeSize(options.width, options.height, refusal)) {

@@ -25,6 +25,12 @@ bool running = true;
 namespace {
 EventReceiver eventReceiver;
 int frameCount = 0;
+Schedule schedule = {nullptr, 0, nullptr};
+}
+
+void setSchedule(const Schedule& rows)
+{
+    schedule = rows;
 }
 
 EventReceiver::~EventReceiver() = default;
@@ -99,8 +105,9 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     return true;
 }
 
-bool startDemo(const char* commandLine, core::dimension2du windowSize)
+bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize)
 {
+    setSchedule(rows);
     if (!initDevice(commandLine, windowSize)) {
         reportError("Error", "Error while initializing window");
         return false;
@@ -114,14 +121,14 @@ bool startDemo(const char* commandLine, core::dimension2du windowSize)
     createTextObjects();
     if (probe)
         probe->stepDone("text objects");
-    initEffects();
+    initEffects(schedule.rows, schedule.count);
     return true;
 }
 
 void stopDemo()
 {
     deleteTextObjects();
-    releaseEffects();
+    releaseEffects(schedule.rows, schedule.count);
     closeMusic();
     watchWindow(0);
     if (device) {
@@ -149,9 +156,9 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     demoTimeMs = timeMs;
     demoTime = timeMs / 1000.0;
     video::IVideoDriver* driver = device->getVideoDriver();
-    driver->beginScene(true, true, video::SColor(0xff223355));
+    driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
-    updateEffects();
+    updateEffects(schedule.rows, schedule.count, schedule.transition);
     if (beforePresent)
         beforePresent();
     driver->endScene();
@@ -164,10 +171,10 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     }
 }
 
-bool runDemo(const char* commandLine)
+bool runDemo(const Schedule& rows, const char* commandLine)
 {
     installQuitSignals();
-    if (!startDemo(commandLine))
+    if (!startDemo(rows, commandLine))
         return false;
     playMusic();
 

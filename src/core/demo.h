@@ -7,10 +7,14 @@
 
 #include <functional>
 
+struct Schedule;
+
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
 extern bool running;                // cleared by Escape and by the 195-second end
 
 constexpr double DEMO_LENGTH = 195.0;
+// What every frame is cleared to before the effects draw (A8R8G8B8).
+constexpr irr::u32 CLEAR_COLOUR = 0xff223355;
 
 class EventReceiver : public irr::IEventReceiver {
 public:
@@ -28,13 +32,18 @@ bool wantsWindow(const char* commandLine);
 // borderless window covering the screen at its current mode (see platform/x_window.h).
 bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {});
 
-// Installs the quit-signal handlers, then start-up, frame loop and shut-down. False only
-// when the device cannot be created.
-bool runDemo(const char* commandLine);
+// Installs the quit-signal handlers, then start-up, frame loop and shut-down over `schedule`.
+// False only when the device cannot be created.
+bool runDemo(const Schedule& schedule, const char* commandLine);
 
-// Start-up up to and including the init pass (reports and returns false when the device
-// cannot be created), and the shut-down that follows the loop. `windowSize` as for initDevice.
-bool startDemo(const char* commandLine, irr::core::dimension2du windowSize = {});
+// Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
+// it, a test drawing frames without start-up sets it itself. The rows must outlive the loop.
+void setSchedule(const Schedule& schedule);
+
+// Start-up up to and including the init pass over `schedule` (reports and returns false when
+// the device cannot be created), and the shut-down that follows the loop, with its release
+// pass. `windowSize` as for initDevice.
+bool startDemo(const Schedule& schedule, const char* commandLine, irr::core::dimension2du windowSize = {});
 void stopDemo();
 
 // The start of a frame-loop iteration: pumps the device's events, and answers whether this

@@ -1,6 +1,7 @@
-// The effect interface, the timeline of effects and the demo clock.
-// The frame loop (demo.cpp) writes the clock once a frame and runs the three passes below;
-// each effect file defines one static instance of its class and exposes it as an `Fx&`.
+// The effect interface, the rows of a schedule and the demo clock.
+// The frame loop (demo.cpp) writes the clock once a frame and runs the three passes below over
+// the schedule it was given; each effect file defines one static instance of its class and
+// exposes it as an `Fx&`.
 #pragma once
 
 #include <irrlicht.h>
@@ -32,14 +33,26 @@ struct TimelineEntry {
     double holdEnd;
 };
 
-constexpr int TIMELINE_ROWS = 11;
-extern TimelineEntry timeline[TIMELINE_ROWS];
+// True when the row has an effect and `time` lies in its half-open show span
+// [showStart, showEnd): the frames the update pass draws it in.
+inline bool isShown(const TimelineEntry& row, double time)
+{
+    return row.fx && row.showStart <= time && time < row.showEnd;
+}
+
+// Rows of effects and where the transition colour goes: what the frame loop draws. The show's
+// own is fx/schedule.h's showSchedule; a test may pass rows of its own.
+struct Schedule {
+    TimelineEntry* rows;
+    int count;
+    irr::video::SColorf* transition; // receives the transition colour every frame (null: none)
+};
 
 // The demo clock: written only by the frame loop, before the frame's scene begins.
 extern int demoTimeMs;  // ms since the first frame
 extern double demoTime; // always demoTimeMs / 1000.0
 
-// Watches the passes over the global timeline for the bench: told around every effect's
+// Watches the passes over the schedule for the bench: told around every effect's
 // init, prewarm and render (`row` is the timeline index) and after each start-up step of
 // startDemo. The default, no probe, costs one pointer test per call.
 class FxProbe {
@@ -54,12 +67,7 @@ public:
 void setFxProbe(FxProbe* probe); // null: none
 FxProbe* fxProbe();
 
-// The three passes over the global timeline.
-void initEffects();
-void updateEffects();
-void releaseEffects();
-
-// The same passes over any table of rows, so a test can run them on effects of its own.
+// The three passes over a table of rows (the frame loop runs them over its schedule's).
 // `transition` receives the puff colour (white, alpha from the transition level).
 void initEffects(TimelineEntry* rows, int count);
 void updateEffects(TimelineEntry* rows, int count, irr::video::SColorf* transition);

@@ -6,6 +6,7 @@
 
 #include "core/demo.h"
 #include "core/program_info.h"
+#include "fx/schedule.h"
 #include "platform/data_folder.h"
 #include "platform/message_box.h"
 #include "platform/timer_resolution.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv)
     }
 
     beginTimerResolution();
-    const bool ok = runDemo(commandLine.c_str());
+    const bool ok = runDemo(showSchedule(), commandLine.c_str());
     endTimerResolution();
     return ok ? 0 : 1;
 }

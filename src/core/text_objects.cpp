@@ -3,6 +3,7 @@
 // A font that does not load is reported here, once; the demo goes on without titles.
 #include "core/text_objects.h"
 
+#include "core/demo.h"
 #include "core/report.h"
 #include "text/font.h"
 #include "text/quad_renderer.h"
@@ -12,8 +13,8 @@ BitmapFont* font = nullptr;
 
 void createTextObjects()
 {
-    quadRenderer = new QuadRenderer();
-    font = new BitmapFont();
+    quadRenderer = new QuadRenderer(device);
+    font = new BitmapFont(quadRenderer);
     if (!font->load()) // a font that did not load draws what it can: nothing, mostly
         reportError("Error", "Can't load font %s: %s", font->fileName, font->loadError.c_str());
 }

@@ -1,4 +1,5 @@
-// The schedule of effects and the three passes the frame loop makes over it.
+// The Fx base, the demo clock and the three passes the frame loop makes over a schedule's rows
+// (the show's own table is fx/schedule.cpp).
 // A row without an effect (not built, failed init, released) draws nothing, but its show
 // boundaries still raise the transition level.
 #include "core/fx.h"
@@ -8,42 +9,24 @@
 
 #include "core/demo.h"
 #include "core/report.h"
-#include "fx/effects.h"
-#include "fx/fx_puffpts.h"
 
 using namespace irr;
 
 int demoTimeMs = 0;
 double demoTime = 0.0;
 
-// To add an effect to the schedule, put its instance in its row.
-TimelineEntry timeline[TIMELINE_ROWS] = {
-    {"fx_starttexts", &startTextsFx, 0.0, 15.33, 0.0, 14.33},
-    {"fx_logopts", &logoPtsFx, 14.33, 33.994, 15.33, 29.738},
-    {"fx_ostrel", &ostrelFx, 29.738, 53.0, 29.738, 50.992},
-    {"fx_quorv", &quorvFx, 50.992, 67.947, 50.992, 67.947},
-    {"fx_bramsk", &bramskFx, 67.947, 84.958, 67.947, 84.958},
-    {"fx_vop", &vopFx, 84.958, 101.955, 84.958, 101.955},
-    {"fx_plimso", &plimsoFx, 101.955, 110.44, 101.955, 110.44},
-    {"fx_wendrix", &wendrixFx, 110.44, 135.922, 110.44, 135.922},
-    {"fx_zarnel", &zarnelFx, 135.922, 152.933, 135.922, 152.933},
-    {"fx_endtexts", &endTextsFx, 152.933, 195.0, 152.933, 195.0},
-    {"fx_puffpts", &puffPtsFx, 0.0, 1000000.0, 0.0, 1000000.0},
-};
-
 namespace {
 FxProbe* probe = nullptr;
 
-// Tells the probe, if any, around `call`; only rows of the global timeline are watched.
+// Tells the probe, if any, around `call`.
 template <class Call>
-void watched(const TimelineEntry* rows, int row, FxProbe::Phase phase, Call call)
+void watched(int row, FxProbe::Phase phase, Call call)
 {
-    FxProbe* const watcher = rows == timeline ? probe : nullptr;
-    if (watcher)
-        watcher->before(row, phase);
+    if (probe)
+        probe->before(row, phase);
     call();
-    if (watcher)
-        watcher->after(row, phase);
+    if (probe)
+        probe->after(row, phase);
 }
 } // namespace
 
@@ -72,7 +55,7 @@ void Fx::deinit()
 void initEffects(TimelineEntry* rows, int count)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
-    driver->beginScene(true, true, video::SColor(0xff223355));
+    driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     for (int i = 0; i < count; ++i) {
         TimelineEntry& row = rows[i];
         if (!row.fx)
@@ -82,13 +65,13 @@ void initEffects(TimelineEntry* rows, int count)
         row.fx->showStart = row.showStart;
         row.fx->showEnd = row.showEnd;
         bool ready = false;
-        watched(rows, i, FxProbe::INIT, [&] { ready = row.fx->init(); });
+        watched(i, FxProbe::INIT, [&] { ready = row.fx->init(); });
         if (!ready) {
             reportError("Error", "Can't init Fx: %s", row.name);
             row.fx = nullptr;
             continue;
         }
-        watched(rows, i, FxProbe::PREWARM, [&] { row.fx->render(-1.0, -1); });
+        watched(i, FxProbe::PREWARM, [&] { row.fx->render(-1.0, -1); });
     }
     // Whatever the prewarm renders drew, the frame the viewer sees is black.
     const video::SColor black(0xff000000);
@@ -115,10 +98,11 @@ void updateEffects(TimelineEntry* rows, int count, video::SColorf* transition)
 {
     const double t = demoTime;
     const float level = transitionLevel(rows, count, t);
-    *transition = video::SColorf(1.0f, 1.0f, 1.0f, level * 0.98f + 0.02f);
+    if (transition)
+        *transition = video::SColorf(1.0f, 1.0f, 1.0f, level * 0.98f + 0.02f);
     for (int i = 0; i < count; ++i) {
-        if (rows[i].fx && rows[i].showStart <= t && t < rows[i].showEnd)
-            watched(rows, i, FxProbe::RENDER, [&] { rows[i].fx->render(t, demoTimeMs); });
+        if (isShown(rows[i], t))
+            watched(i, FxProbe::RENDER, [&] { rows[i].fx->render(t, demoTimeMs); });
     }
 }
 
@@ -131,7 +115,3 @@ void releaseEffects(TimelineEntry* rows, int count)
         }
     }
 }
-
-void initEffects() { initEffects(timeline, TIMELINE_ROWS); }
-void updateEffects() { updateEffects(timeline, TIMELINE_ROWS, &puffPtsFx.color); }
-void releaseEffects() { releaseEffects(timeline, TIMELINE_ROWS); }

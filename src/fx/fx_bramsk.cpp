@@ -21,26 +21,22 @@ scene::ISceneNode* noppa2 = nullptr;
 scene::ISceneNode* sauvat = nullptr;
 ScenePath path;
 
-class BramskFx : public Fx {
+class BramskFx : public SceneFx {
 public:
-    bool init() override
+    BramskFx()
+        : SceneFx(sceneManager, "data/oldies/bramsk.irr",
+                  {{"kupla", &kupla}, {"sormi", &sormi}, {"noppa1", &noppa1}, {"noppa2", &noppa2}, {"sauvat", &sauvat}},
+                  &path)
     {
-        if (!openScene(*this, sceneManager, "data/oldies/bramsk.irr",
-                {{"kupla", &kupla}, {"sormi", &sormi}, {"noppa1", &noppa1}, {"noppa2", &noppa2}, {"sauvat", &sauvat}}))
-            return false;
-        sauvat->setVisible(false);
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(core::vector3df(0, 0, 0));
-        // The only camera value render never touches: it keeps the bubble's place in the file.
-        camera->setTarget(kupla->getPosition() - core::vector3df(0, 20, 0));
-        readScenePath(sceneManager, path);
-        initialized = true;
-        return true;
     }
 
-    void deinit() override
+    bool setUp() override
     {
-        closeScene(*this, sceneManager);
+        sauvat->setVisible(false);
+        camera()->setPosition(core::vector3df(0, 0, 0));
+        // The only camera value render never touches: it keeps the bubble's place in the file.
+        camera()->setTarget(kupla->getPosition() - core::vector3df(0, 20, 0));
+        return true;
     }
 
     void render(double seconds, int) override
@@ -48,7 +44,7 @@ public:
         const f32 t = pathParameter(*this, seconds, 0.0f);
         const core::vector3df v = pathPosition(path, t, 0.5f, PathEnd::Fold);
         const f32 s = smoothStep(t, 0, 0.25f);
-        sceneManager->getActiveCamera()->setPosition(
+        camera()->setPosition(
             core::vector3df(18 * std::cos(t) * s, 18 * s, -18 * std::sin(t) * s));
 
         sormi->setVisible(true);

@@ -39,26 +39,26 @@ EndTextsFx instance;
 
 Fx& endTextsFx = instance;
 
-void drawEndPage(Font* font, double time, int timeMs, double holdEnd)
+void drawEndPage(Font* pageFont, double time, int timeMs, double holdEnd)
 {
-    font->blendMode = BLEND_ALPHA;
+    pageFont->blendMode = BLEND_ALPHA;
     const float t = static_cast<float>(time);
     const float end = static_cast<float>(holdEnd);
     const float fade = 1.0f - linearStep(t, end - 1.0f, end);
     const float scroll = smoothStep(t, SCROLL_FROM, end) * SCROLL_PIXELS;
     const ColorBytes color = toColorBytes(1, 1, 1, fade);
 
-    drawTitleAndEchoes(font, textAt(TITLES, 3, timeMs), 240 - scroll, time, fade);
+    drawTitleAndEchoes(pageFont, textAt(TITLES, 3, timeMs), 240 - scroll, time, fade);
     // Still additive from the echoes.
     char block[TEXT_BLOCK_SIZE];
     buildBlock(block, LOWER_LINES, 3, timeMs);
-    font->drawBox(640, 360 - scroll, block, DRAW_HCENTER, 0.5f, 0, &color, 0);
+    pageFont->drawBox(PAGE_CENTRE_X, 360 - scroll, block, DRAW_HCENTER, 0.5f, 0, &color, 0);
 
     const ColorBytes white = {255, 255, 255, 255}, paleYellow = {238, 238, 170, 255};
-    const float thanksTop = 720 - scroll;
-    const int lines = font->drawBox(640, thanksTop, THANKS, DRAW_HCENTER, 0.75f, WRAP_WIDTH,
+    const float thanksTop = LAYOUT_HEIGHT - scroll;
+    const int lines = pageFont->drawBox(PAGE_CENTRE_X, thanksTop, THANKS, DRAW_HCENTER, 0.75f, WRAP_WIDTH,
                                     &white, 0);
-    font->drawBox(640, thanksTop + lines * font->getScaledLineHeight(0.75f), CREDITS, DRAW_HCENTER,
+    pageFont->drawBox(PAGE_CENTRE_X, thanksTop + lines * pageFont->getScaledLineHeight(0.75f), CREDITS, DRAW_HCENTER,
                   0.5f, WRAP_WIDTH, &paleYellow, 0);
-    font->blendMode = BLEND_ALPHA;
+    pageFont->blendMode = BLEND_ALPHA;
 }

@@ -19,6 +19,7 @@
 #include "fx/effects.h"
 #include "text/layout_area.h"
 #include "fx/point_file.h"
+#include "fx/scene_fx.h"
 
 using namespace irr;
 
@@ -115,13 +116,7 @@ scene::SMesh* buildMesh()
     if (n >= MAX_POINTS)
         reportError("Warning/logopts", "Too many points: %d", static_cast<int>(n));
     buffer->Material.PointCloud = true;
-    buffer->recalculateBoundingBox();
-    buffer->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
-    auto* mesh = new scene::SMesh();
-    mesh->addMeshBuffer(buffer);
-    buffer->drop();
-    mesh->recalculateBoundingBox();
-    return mesh;
+    return staticMeshOf(buffer);
 }
 
 s32 addLogoMaterial()
@@ -134,10 +129,7 @@ s32 addLogoMaterial()
 
 void buildScene(scene::SMesh* mesh)
 {
-    logo.sceneManager = device->getSceneManager()->createNewSceneManager(false);
-    logo.sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
-        ->setAspectRatio(LAYOUT_ASPECT);
-    logo.sceneManager->getActiveCamera()->setPosition(core::vector3df(0, 0, -5));
+    logo.sceneManager = createSceneWithCamera(core::vector3df(0, 0, -5));
     logo.node = logo.sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();
 

@@ -17,24 +17,20 @@ scene::ISceneNode* kuori3 = nullptr;
 scene::ISceneNode* kuori4 = nullptr;
 ScenePath path;
 
-class OstrelFx : public Fx {
+class OstrelFx : public SceneFx {
 public:
-    bool init() override
+    OstrelFx()
+        : SceneFx(sceneManager, "data/oldies/ostrel.irr",
+                  {{"kuori0", &kuori0}, {"kuori1", &kuori1}, {"kuori2", &kuori2}, {"kuori3", &kuori3}, {"kuori4", &kuori4}},
+                  &path)
     {
-        if (!openScene(*this, sceneManager, "data/oldies/ostrel.irr",
-                {{"kuori0", &kuori0}, {"kuori1", &kuori1}, {"kuori2", &kuori2}, {"kuori3", &kuori3}, {"kuori4", &kuori4}}))
-            return false;
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(core::vector3df(2, 2, 2));
-        camera->setTarget(kuori0->getPosition());
-        readScenePath(sceneManager, path);
-        initialized = true;
-        return true;
     }
 
-    void deinit() override
+    bool setUp() override
     {
-        closeScene(*this, sceneManager);
+        camera()->setPosition(core::vector3df(2, 2, 2));
+        camera()->setTarget(kuori0->getPosition());
+        return true;
     }
 
     void render(double seconds, int) override
@@ -50,9 +46,8 @@ public:
         f32 t = pathParameter(*this, seconds, 1.0f);
         if (t > 0.75f)
             t = 0.75f;
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(pathPosition(path, t, 0.5f, PathEnd::Clamp));
-        camera->setTarget(kuori1->getPosition());
+        camera()->setPosition(pathPosition(path, t, 0.5f, PathEnd::Clamp));
+        camera()->setTarget(kuori1->getPosition());
         drawScene(sceneManager);
     }
 };

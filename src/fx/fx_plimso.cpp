@@ -20,34 +20,25 @@ scene::ISceneNode* firstLight()
     return sceneManager->getSceneNodeFromType(scene::ESNT_LIGHT, nullptr);
 }
 
-class PlimsoFx : public Fx {
+class PlimsoFx : public SceneFx {
 public:
-    bool init() override
+    // Init recomputes the brain's normals and lights its first material.
+    PlimsoFx() : SceneFx(sceneManager, "data/oldies/plimsotest.irr", {{"aivot", &aivot, NodeNeed::Mesh, 1}}) {}
+
+    bool setUp() override
     {
-        // Init recomputes the brain's normals and lights its first material.
-        if (!openScene(*this, sceneManager, "data/oldies/plimsotest.irr", {{"aivot", &aivot, NodeNeed::Mesh, 1}}))
-            return false;
         const scene::ISceneNode* light = firstLight();
         if (!light) { // render reads it every frame
             reportNote("data/oldies/plimsotest.irr: the scene has no light");
-            closeScene(*this, sceneManager);
-            aivot = nullptr;
             return false;
         }
         const core::vector3df l = light->getPosition();
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(core::vector3df(l.X, 0.5f * l.Y, l.Z));
-        camera->setTarget(aivot->getPosition());
+        camera()->setPosition(core::vector3df(l.X, 0.5f * l.Y, l.Z));
+        camera()->setTarget(aivot->getPosition());
         aivot->getMaterial(0).Lighting = true;
         scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(aivot)->getMesh();
         sceneManager->getMeshManipulator()->recalculateNormals(mesh, true, true);
-        initialized = true;
         return true;
-    }
-
-    void deinit() override
-    {
-        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override
@@ -56,9 +47,8 @@ public:
         const core::vector3df l = firstLight()->getPosition();
         const f32 t = static_cast<f32>(seconds);
         const f32 m = linearStep(t, static_cast<f32>(holdStart), static_cast<f32>(holdEnd));
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(core::vector3df(l.X, (1 - m) * l.Y, l.Z));
-        camera->setTarget(aivot->getPosition());
+        camera()->setPosition(core::vector3df(l.X, (1 - m) * l.Y, l.Z));
+        camera()->setTarget(aivot->getPosition());
         const f32 e0 = static_cast<f32>(holdEnd);
         const f32 e1 = e0 + static_cast<f32>(showEnd - holdEnd);
         const f32 k = 1 - linearStep(t, e0, e1);

@@ -14,6 +14,7 @@
 #include "fx/lcg_random.h"
 #include "fx/shader_constants.h"
 #include "fx/ramps.h"
+#include "fx/scene_fx.h"
 #include "text/layout_area.h"
 
 using namespace irr;
@@ -205,10 +206,7 @@ bool PuffPtsFx::init()
     // Puff sizes are fractions of the viewport, which is the layout area at any output size.
     scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT, outline);
 
-    sceneManager = device->getSceneManager()->createNewSceneManager(false);
-    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
-        ->setAspectRatio(LAYOUT_ASPECT);
-    sceneManager->getActiveCamera()->setPosition(core::vector3df(0, 0.5f, -1.5f));
+    sceneManager = createSceneWithCamera(core::vector3df(0, 0.5f, -1.5f));
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();
 

@@ -10,32 +10,27 @@ using namespace irr;
 namespace {
 
 scene::ISceneManager* sceneManager = nullptr;
+scene::ISceneNode* l1 = nullptr; // only aims the camera at init
 scene::ISceneNode* pallo = nullptr;
 scene::ISceneNode* pullo = nullptr;
 scene::ISceneNode* roskiskansi = nullptr;
 ScenePath path;
 
-class QuorvFx : public Fx {
+class QuorvFx : public SceneFx {
 public:
-    bool init() override
+    QuorvFx()
+        : SceneFx(sceneManager, "data/oldies/quorv.irr",
+                  {{"l1", &l1}, {"pallo", &pallo}, {"pullo", &pullo}, {"roskiskansi", &roskiskansi}}, &path)
     {
-        scene::ISceneNode* l1 = nullptr;
-        if (!openScene(*this, sceneManager, "data/oldies/quorv.irr",
-                {{"l1", &l1}, {"pallo", &pallo}, {"pullo", &pullo}, {"roskiskansi", &roskiskansi}}))
-            return false;
-        pullo->setRotation(core::vector3df(-60, 10, 0));
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(core::vector3df(2, 2, 2));
-        camera->setNearValue(0.1f);
-        camera->setTarget(l1->getPosition());
-        readScenePath(sceneManager, path);
-        initialized = true;
-        return true;
     }
 
-    void deinit() override
+    bool setUp() override
     {
-        closeScene(*this, sceneManager);
+        pullo->setRotation(core::vector3df(-60, 10, 0));
+        camera()->setPosition(core::vector3df(2, 2, 2));
+        camera()->setNearValue(0.1f);
+        camera()->setTarget(l1->getPosition());
+        return true;
     }
 
     void render(double seconds, int) override
@@ -50,9 +45,8 @@ public:
         f32 b = pathParameter(*this, seconds, 1.0f);
         if (b > 0.80f)
             b = 0.80f;
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(pathPosition(path, b, 0.5f, PathEnd::Clamp));
-        camera->setTarget(pathPosition(path, a, 0.5f, PathEnd::Clamp));
+        camera()->setPosition(pathPosition(path, b, 0.5f, PathEnd::Clamp));
+        camera()->setTarget(pathPosition(path, a, 0.5f, PathEnd::Clamp));
 
         const f32 lidTime = effectTime(*this, seconds);
         if (lidTime > 15 && lidTime < 30)

@@ -30,19 +30,19 @@ StartTextsFx instance;
 
 Fx& startTextsFx = instance;
 
-void drawStartPage(Font* font, double time, int timeMs, double holdEnd)
+void drawStartPage(Font* pageFont, double time, int timeMs, double holdEnd)
 {
-    font->blendMode = BLEND_ALPHA;
+    pageFont->blendMode = BLEND_ALPHA;
     const float end = static_cast<float>(holdEnd);
     const float fade = 1.0f - linearStep(static_cast<float>(time), end, end + 1.0f);
     const ColorBytes color = toColorBytes(1, 1, 1, fade);
 
-    drawTitleAndEchoes(font, textAt(TITLES, 3, timeMs), 240, time, fade);
+    drawTitleAndEchoes(pageFont, textAt(TITLES, 3, timeMs), 240, time, fade);
     // Still additive from the echoes.
     char block[TEXT_BLOCK_SIZE];
     buildBlock(block, LOWER_LINES, 3, timeMs);
-    font->drawBox(640, 360, block, DRAW_HCENTER, 0.5f, 0, &color, 0);
+    pageFont->drawBox(PAGE_CENTRE_X, 360, block, DRAW_HCENTER, 0.5f, 0, &color, 0);
     if (timeMs >= FOOTNOTE_FROM_MS)
-        font->drawText(640, 684, FOOTNOTE, DRAW_HCENTER | DRAW_BOTTOM, 0.25f, &color, -1);
-    font->blendMode = BLEND_ALPHA;
+        pageFont->drawText(PAGE_CENTRE_X, 684, FOOTNOTE, DRAW_HCENTER | DRAW_BOTTOM, 0.25f, &color, -1);
+    pageFont->blendMode = BLEND_ALPHA;
 }

@@ -23,27 +23,19 @@ bool inSpinWindow(f32 t)
     return (t >= 5 && t <= 6) || (t >= 8 && t <= 9);
 }
 
-class VopFx : public Fx {
+class VopFx : public SceneFx {
 public:
-    bool init() override
+    // Recolouring the vault needs its mesh.
+    VopFx() : SceneFx(sceneManager, "data/oldies/vop.irr", {{"gore", &gore}, {"katto", &katto, NodeNeed::Mesh}}, &path) {}
+
+    bool setUp() override
     {
-        // Recolouring the vault needs its mesh.
-        if (!openScene(*this, sceneManager, "data/oldies/vop.irr", {{"gore", &gore}, {"katto", &katto, NodeNeed::Mesh}}))
-            return false;
         katto->setRotation(core::vector3df(180, 0, 0));
         scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(katto)->getMesh();
         sceneManager->getMeshManipulator()->setVertexColors(mesh, KATTO_COLOUR);
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(core::vector3df(20, 50, 20));
-        camera->setTarget(gore->getPosition());
-        readScenePath(sceneManager, path);
-        initialized = true;
+        camera()->setPosition(core::vector3df(20, 50, 20));
+        camera()->setTarget(gore->getPosition());
         return true;
-    }
-
-    void deinit() override
-    {
-        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override
@@ -53,9 +45,8 @@ public:
         const core::vector3df p = pathPosition(path, pathParameter(*this, seconds, 0), 0.5f, PathEnd::Fold);
         gore->setPosition(p);
         const core::vector3df q = pathPosition(path, pathParameter(*this, seconds, 1), 0.5f, PathEnd::Fold);
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(q + CAMERA_OFFSET);
-        camera->setTarget(p + TARGET_OFFSET);
+        camera()->setPosition(q + CAMERA_OFFSET);
+        camera()->setTarget(p + TARGET_OFFSET);
         drawScene(sceneManager);
     }
 };

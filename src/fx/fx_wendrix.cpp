@@ -17,6 +17,7 @@ namespace {
 scene::ISceneManager* sceneManager = nullptr;
 scene::ISceneNode* enemy = nullptr; // after init: the animated-mesh node that replaced the scene's
 scene::ISceneNode* kouru = nullptr;
+scene::ISceneNode* valo1 = nullptr; // only places the camera at init
 scene::ISceneNode* valo2 = nullptr;
 ScenePath path;
 
@@ -86,38 +87,31 @@ bool heightMapsLoad(video::IVideoDriver* driver)
     return all;
 }
 
-class WendrixFx : public Fx {
+class WendrixFx : public SceneFx {
 public:
-    bool init() override
+    WendrixFx()
+        : SceneFx(sceneManager, "data/oldies/wendrix.irr",
+                  {{"valo1", &valo1},
+                   {"enemy", &enemy, NodeNeed::Mesh, 1},
+                   {"kouru", &kouru, NodeNeed::Mesh, 2}, // walls and floor
+                   {"valo2", &valo2, NodeNeed::Light}},
+                  &path)
     {
-        scene::ISceneNode* valo1 = nullptr;
-        if (!openScene(*this, sceneManager, "data/oldies/wendrix.irr",
-                {{"valo1", &valo1},
-                 {"enemy", &enemy, NodeNeed::Mesh, 1},
-                 {"kouru", &kouru, NodeNeed::Mesh, 2}, // walls and floor
-                 {"valo2", &valo2, NodeNeed::Light}}))
-            return false;
+    }
+
+    bool setUp() override
+    {
         video::IVideoDriver* driver = sceneManager->getVideoDriver();
-        if (!heightMapsLoad(driver)) {
-            closeScene(*this, sceneManager);
+        if (!heightMapsLoad(driver))
             return false;
-        }
         static_cast<scene::ILightSceneNode*>(valo2)->getLightData().CastShadows = false;
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(valo1->getPosition());
-        camera->setTarget(enemy->getPosition());
-        camera->setFarValue(CAMERA_FAR);
-        readScenePath(sceneManager, path);
+        camera()->setPosition(valo1->getPosition());
+        camera()->setTarget(enemy->getPosition());
+        camera()->setFarValue(CAMERA_FAR);
         parallaxMapTrench(driver);
         replaceEnemy();
         normalMapEnemy(driver);
-        initialized = true;
         return true;
-    }
-
-    void deinit() override
-    {
-        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override
@@ -130,9 +124,8 @@ public:
         enemy->setRotation(core::vector3df(0, heading * 180 / 3.1415927f, 0));
         core::vector3df q = pathPosition(path, pathParameter(*this, seconds, 1.0f), 0.5f, PathEnd::Fold);
         q.Y += 2;
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(q);
-        camera->setTarget(b);
+        camera()->setPosition(q);
+        camera()->setTarget(b);
         sceneManager->setShadowColor(video::SColor(0x88331155));
         drawScene(sceneManager);
     }

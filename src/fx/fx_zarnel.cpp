@@ -24,26 +24,22 @@ void resetSatellites()
     satelliitti2->setPosition(vector3df(-3.1f, 0.4f, 0.5f));
 }
 
-class ZarnelFx : public Fx {
+class ZarnelFx : public SceneFx {
 public:
-    bool init() override
+    ZarnelFx()
+        : SceneFx(sceneManager, "data/oldies/zarnel.irr",
+                  {{"satelliitti", &satelliitti}, {"satelliitti2", &satelliitti2}, {"kukka", &kukka}})
     {
-        if (!openScene(*this, sceneManager, "data/oldies/zarnel.irr",
-                {{"satelliitti", &satelliitti}, {"satelliitti2", &satelliitti2}, {"kukka", &kukka}}))
-            return false;
+    }
+
+    bool setUp() override
+    {
         resetSatellites();
         kukka->setPosition(vector3df(-0.2f, -0.6f, 1.0f));
         kukka->setScale(vector3df(0, 0, 0));
-        scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
-        camera->setPosition(vector3df(-0.6f, -1.0f, 2.0f));
-        camera->setTarget(satelliitti->getPosition());
-        initialized = true;
+        camera()->setPosition(vector3df(-0.6f, -1.0f, 2.0f));
+        camera()->setTarget(satelliitti->getPosition());
         return true;
-    }
-
-    void deinit() override
-    {
-        closeScene(*this, sceneManager);
     }
 
     void render(double seconds, int) override

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-namespace {
+#include "fx/point_file_format.h"
 
-constexpr uint32_t HEADER_SIZE = 32;
+namespace {
 
 // Reads little-endian values from the bytes; every read is checked against their end.
 struct Cursor {
@@ -88,16 +88,14 @@ bool parseShape(Cursor& in, uint32_t recordSize, LogoShape& shape)
 
 bool parseAll(Cursor& in, PointFile& out)
 {
-    if (!in.has(HEADER_SIZE))
+    if (!in.has(POINT_FILE_HEADER_SIZE))
         return in.fail("ends too early");
-    // Flag bits 1 and 2 each add a 16-bit field to every point record.
-    const uint32_t flags = in.u32At(8);
-    const uint32_t recordSize = 8 + (flags & 2 ? 2 : 0) + (flags & 4 ? 2 : 0);
-    out.minX = in.f32At(12);
-    out.minY = in.f32At(16);
-    out.maxX = in.f32At(20);
-    out.maxY = in.f32At(24);
-    in.pos = 28;
+    const uint32_t recordSize = pointRecordSize(in.u32At(POINT_FILE_FLAGS_AT));
+    out.minX = in.f32At(POINT_FILE_BOX_AT);
+    out.minY = in.f32At(POINT_FILE_BOX_AT + 4);
+    out.maxX = in.f32At(POINT_FILE_BOX_AT + 8);
+    out.maxY = in.f32At(POINT_FILE_BOX_AT + 12);
+    in.pos = POINT_FILE_SHAPE_COUNT_AT;
     int32_t n;
     if (!in.count(6, n)) // a shape is at least a name length and a path count
         return false;

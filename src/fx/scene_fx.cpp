@@ -1,7 +1,6 @@
-// The shared steps of the scene effects.
+// The scene-effect skeleton (see scene_fx.h) and what every effect with a scene manager of its
+// own starts from: the scene with its camera, a mesh of one buffer.
 #include "fx/scene_fx.h"
-
-#include <map>
 
 #include "core/demo.h"
 #include "core/report.h"
@@ -10,9 +9,6 @@
 using namespace irr;
 
 namespace {
-// Where each scene effect keeps its scene manager.
-std::map<const Fx*, scene::ISceneManager**> openScenes;
-
 // Notes the engine's errors while a scene loads (they name the mesh or texture file that failed)
 // and passes every event on to the receiver the device had.
 class LoadErrorNotes : public IEventReceiver {
@@ -140,45 +136,95 @@ bool loadWithNotes(scene::ISceneManager* sceneManager, const char* file)
 }
 } // namespace
 
-bool openScene(const Fx& fx, scene::ISceneManager*& sceneManager, const char* file, std::initializer_list<NodeSlot> slots)
+scene::ISceneManager* createScene()
 {
     if (!device || !device->getSceneManager())
+        return nullptr;
+    return device->getSceneManager()->createNewSceneManager(false);
+}
+
+scene::ICameraSceneNode* addLayoutCamera(scene::ISceneManager* sceneManager, const core::vector3df& position)
+{
+    // Scenes are framed for the layout area, whatever the window's shape.
+    scene::ICameraSceneNode* camera =
+        sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true);
+    camera->setAspectRatio(LAYOUT_ASPECT);
+    camera->setPosition(position);
+    return camera;
+}
+
+scene::ISceneManager* createSceneWithCamera(const core::vector3df& cameraPosition)
+{
+    scene::ISceneManager* sceneManager = createScene();
+    if (sceneManager)
+        addLayoutCamera(sceneManager, cameraPosition);
+    return sceneManager;
+}
+
+scene::SMesh* staticMeshOf(scene::IMeshBuffer* buffer)
+{
+    buffer->recalculateBoundingBox();
+    buffer->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
+    auto* mesh = new scene::SMesh();
+    mesh->addMeshBuffer(buffer);
+    buffer->drop();
+    mesh->recalculateBoundingBox();
+    return mesh;
+}
+
+SceneFx::SceneFx(scene::ISceneManager*& sceneManager, const char* file, std::vector<NodeSlot> slots, ScenePath* path)
+    : managerSlot(sceneManager), file(file), slots(std::move(slots)), markers(path)
+{
+}
+
+bool SceneFx::init()
+{
+    if (!load() || !setUp()) {
+        close();
         return false;
-    sceneManager = device->getSceneManager()->createNewSceneManager(false);
-    bool complete = loadWithNotes(sceneManager, file);
+    }
+    initialized = true;
+    return true;
+}
+
+void SceneFx::deinit()
+{
+    close();
+}
+
+// The file's nodes in their slots, the camera and the path; false when the scene or a node the
+// effect needs is missing.
+bool SceneFx::load()
+{
+    managerSlot = createScene();
+    if (!managerSlot)
+        return false;
+    bool complete = loadWithNotes(managerSlot, file);
     for (const NodeSlot& slot : slots) {
-        *slot.node = sceneManager->getSceneNodeFromName(slot.name, nullptr);
+        *slot.node = managerSlot->getSceneNodeFromName(slot.name, nullptr);
         const char* reason = complete ? unfitReason(slot, *slot.node) : nullptr;
         if (reason)
             reportNote("%s: node \"%s\" %s", file, slot.name, reason);
         complete = complete && !reason;
     }
-    if (!complete) {
-        sceneManager->drop();
-        sceneManager = nullptr;
-        for (const NodeSlot& slot : slots)
-            *slot.node = nullptr;
+    if (!complete)
         return false;
+    addLayoutCamera(managerSlot, core::vector3df(0, 0, 0));
+    if (markers) {
+        markers->clear();
+        collectScenePath(managerSlot, *markers);
     }
-    // Scenes are framed for the layout area, whatever the window's shape.
-    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100), -1, true)
-        ->setAspectRatio(LAYOUT_ASPECT);
-    openScenes[&fx] = &sceneManager;
     return true;
 }
 
-void closeScene(Fx& fx, scene::ISceneManager*& sceneManager)
+void SceneFx::close()
 {
-    if (sceneManager)
-        sceneManager->drop();
-    sceneManager = nullptr;
-    fx.initialized = false;
-}
-
-void readScenePath(scene::ISceneManager* sceneManager, ScenePath& path)
-{
-    path.clear();
-    collectScenePath(sceneManager, path);
+    if (managerSlot)
+        managerSlot->drop();
+    managerSlot = nullptr;
+    for (const NodeSlot& slot : slots)
+        *slot.node = nullptr;
+    initialized = false;
 }
 
 void drawScene(scene::ISceneManager* sceneManager)
@@ -194,8 +240,8 @@ void drawScene(scene::ISceneManager* sceneManager)
 
 scene::ISceneManager* sceneManagerOf(const Fx& fx)
 {
-    const auto it = openScenes.find(&fx);
-    return it == openScenes.end() ? nullptr : *it->second;
+    const auto* scene = dynamic_cast<const SceneFx*>(&fx);
+    return scene ? scene->openScene() : nullptr;
 }
 
 float effectTime(const Fx& fx, double seconds)

@@ -1,10 +1,10 @@
-// What the scene effects share: a scene manager of their own loaded from one .irr file, the
-// named nodes they animate, an active camera, and the time values their curves start from.
-// A scene effect's init is: openScene (with its node slots), camera start, readScenePath
-// where it has a path; its deinit is closeScene. See fx_ostrel.cpp for the shape of one.
+// The scene-effect skeleton every 3D scene (fx_ostrel.cpp …) is built on: a scene manager of its
+// own loaded from one .irr file, the named nodes the effect animates, an active camera, the
+// marker path where it has one, and the time values its curves start from. A scene file keeps
+// only its node slots, its one-off set-up and render; `initialized` is set and cleared here.
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 #include <irrlicht.h>
 
@@ -26,20 +26,51 @@ struct NodeSlot {
     irr::u32 materials = 0; // with Mesh: how many materials the effect indexes
 };
 
-// Creates the effect's own scene manager, loads `file` into it, looks up every slot's node
-// and adds the active camera (at the origin, looking along +Z). False, with nothing kept, when
-// there is no device, the file does not load, a named node is missing or lacks what its slot
-// needs; every such failure, and every file the engine failed to load with the scene, is
-// noted (reportNote) with the file's name, for the effect's init failure report to stand beside.
-bool openScene(const Fx& fx, irr::scene::ISceneManager*& sceneManager, const char* file,
-               std::initializer_list<NodeSlot> slots);
+// A new, empty scene manager sharing the device's mesh cache; null without a device.
+irr::scene::ISceneManager* createScene();
+// Adds the active camera at the origin looking along +Z, framed for the layout area, then
+// moves it to `position`.
+irr::scene::ICameraSceneNode* addLayoutCamera(irr::scene::ISceneManager* sceneManager,
+                                              const irr::core::vector3df& position);
+// createScene with addLayoutCamera: what every effect with a scene manager of its own starts from.
+irr::scene::ISceneManager* createSceneWithCamera(const irr::core::vector3df& cameraPosition);
 
-// Drops the scene manager (and with it the scene, its nodes and the camera) and clears the
-// effect's `initialized`.
-void closeScene(Fx& fx, irr::scene::ISceneManager*& sceneManager);
+// A mesh holding `buffer` alone, both bounding boxes computed and the buffer marked for the
+// GPU once (static); takes over the caller's reference to the buffer.
+irr::scene::SMesh* staticMeshOf(irr::scene::IMeshBuffer* buffer);
 
-// The effect's path, read from the scene's markers: replaces what an earlier init read.
-void readScenePath(irr::scene::ISceneManager* sceneManager, ScenePath& path);
+class SceneFx : public Fx {
+public:
+    // Creates the scene manager, loads the file, fills every node slot, adds the camera at the
+    // origin, reads the path (when the effect has one) and runs setUp. False, with nothing
+    // kept and every slot null, when there is no device, the file does not load, a named node
+    // is missing or lacks what its slot needs, or setUp fails; every such failure, and every
+    // file the engine failed to load with the scene, is noted (reportNote) with the file's
+    // name, for the init failure report to stand beside.
+    bool init() final;
+    // Drops the scene manager (and with it the scene, its nodes and the camera).
+    void deinit() final;
+    // The scene manager while the scene is open, else null.
+    irr::scene::ISceneManager* openScene() const { return managerSlot; }
+
+protected:
+    // `sceneManager` and `path` are the effect file's own variables (render reads them).
+    SceneFx(irr::scene::ISceneManager*& sceneManager, const char* file, std::vector<NodeSlot> slots,
+            ScenePath* path = nullptr);
+    // The effect's one-off steps once the scene is open and its slots filled: the camera's
+    // start, materials, meshes. False fails the init (after noting why).
+    virtual bool setUp() = 0;
+    irr::scene::ICameraSceneNode* camera() const { return managerSlot->getActiveCamera(); }
+
+private:
+    bool load();
+    void close();
+
+    irr::scene::ISceneManager*& managerSlot; // the effect file's sceneManager
+    const char* file;
+    std::vector<NodeSlot> slots;
+    ScenePath* markers; // the effect file's path, or null
+};
 
 // Draws the scene as drawAll does, except that the solid nodes are drawn in an order that is
 // the same on every run. (The engine sorts them by the address of their first texture, which
@@ -48,7 +79,7 @@ void readScenePath(irr::scene::ISceneManager* sceneManager, ScenePath& path);
 // chooses them.
 void drawScene(irr::scene::ISceneManager* sceneManager);
 
-// The scene manager a scene effect opened, while it is open (else null); for tests.
+// The scene manager of `fx` while it is an open scene effect, else null; for tests.
 irr::scene::ISceneManager* sceneManagerOf(const Fx& fx);
 
 // Seconds since the effect's hold start, single precision.

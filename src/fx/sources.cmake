@@ -1,5 +1,6 @@
-# Effects: one file per effect plus the shared helpers.
-target_sources(jubilee_lib PRIVATE
+# Effects: one file per effect, the schedule that lists them, plus the shared helpers.
+target_sources(jubilee_fx PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/schedule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_logopts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/point_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ramps.cpp

@@ -12,7 +12,9 @@
 #include "core/demo.h"
 #include "core/fx.h"
 #include "core/text_objects.h"
+#include "fx/scene_fx.h"
 #include "text/font.h"
+#include "text/layout_area.h"
 #include "text/quad_renderer.h"
 
 // A text due from `fromMs` (demo time in whole milliseconds) on.
@@ -48,21 +50,24 @@ inline void buildBlock(char (&block)[TEXT_BLOCK_SIZE], const TimedText* lines, i
     }
 }
 
-// The title centred on (640, y), alpha-blended, then eight additive copies of it evenly spread
+// The pages' texts are centred on the layout area's middle column.
+constexpr int PAGE_CENTRE_X = LAYOUT_WIDTH / 2;
+
+// The title centred on (PAGE_CENTRE_X, y), alpha-blended, then eight additive copies of it evenly spread
 // in phase over a 10 s cycle: phase p gives scale (1 + p)^3 and alpha (1 - p) / 5 x fade.
-inline void drawTitleAndEchoes(Font* font, const char* title, float y, double time, float fade)
+inline void drawTitleAndEchoes(Font* pageFont, const char* title, float y, double time, float fade)
 {
     const int centred = DRAW_HCENTER | DRAW_VCENTER;
     const ColorBytes titleColor = toColorBytes(1, 1, 1, fade);
-    font->blendMode = BLEND_ALPHA;
-    font->drawText(640, y, title, centred, 1.0f, &titleColor, -1);
-    font->blendMode = BLEND_ADD;
+    pageFont->blendMode = BLEND_ALPHA;
+    pageFont->drawText(PAGE_CENTRE_X, y, title, centred, 1.0f, &titleColor, -1);
+    pageFont->blendMode = BLEND_ADD;
     const double base = time * 0.1;
     for (int i = 0; i < 8; ++i) {
         const float p = std::fmod(static_cast<float>(i * 0.125 + base), 1.0f);
         const float k = p + 1.0f;
         const ColorBytes color = toColorBytes(1, 1, 1, (2.0f - k) / 5.0f * fade);
-        font->drawText(640, y, title, centred, k * k * k, &color, -1);
+        pageFont->drawText(PAGE_CENTRE_X, y, title, centred, k * k * k, &color, -1);
     }
 }
 
@@ -70,19 +75,13 @@ inline void drawTitleAndEchoes(Font* font, const char* title, float y, double ti
 // drawing it shows nothing; null without a device or scene manager.
 inline irr::scene::ISceneManager* createEmptyScene()
 {
-    if (!device || !device->getSceneManager())
-        return nullptr;
-    irr::scene::ISceneManager* scene = device->getSceneManager()->createNewSceneManager(false);
-    scene->addCameraSceneNode(nullptr, irr::core::vector3df(0, 0, 0),
-                              irr::core::vector3df(0, 0, 100), -1, true);
-    scene->getActiveCamera()->setPosition(irr::core::vector3df(0, 1, -5));
-    return scene;
+    return createSceneWithCamera(irr::core::vector3df(0, 1, -5));
 }
 
 // One frame of each page, for demo time `time` (`timeMs` the same in whole ms); `holdEnd` is
 // the effect's. Called by the effects' render between the quad renderer's begin and end.
-void drawStartPage(Font* font, double time, int timeMs, double holdEnd);
-void drawEndPage(Font* font, double time, int timeMs, double holdEnd);
+void drawStartPage(Font* pageFont, double time, int timeMs, double holdEnd);
+void drawEndPage(Font* pageFont, double time, int timeMs, double holdEnd);
 
 // The effect both pages are: `Scene` is the page file's own scene-manager variable, `DrawPage`
 // its page. Init makes the empty scene, render draws it and then the page in one batch of the

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/text_objects.h"
 #include "text/quad_renderer.h"
 
 using namespace irr;
@@ -78,7 +77,7 @@ FontPage::~FontPage()
     delete sprite;
 }
 
-BitmapFont::BitmapFont() : renderer(quadRenderer)
+BitmapFont::BitmapFont(SpriteRenderer* renderer) : renderer(renderer)
 {
     std::strncpy(fileName, "data/orfk110.fnt", sizeof fileName - 1);
 }

@@ -1,6 +1,6 @@
 // The bitmap font: metrics, glyph and kerning tables read from a BMFont text description
 // ("data/orfk110.fnt") and its page sprites, plus measuring and drawing text with them.
-// One BitmapFont is created by createTextObjects over the global quad renderer; text is drawn
+// One BitmapFont is created by createTextObjects (core) over the quad renderer; text is drawn
 // between the renderer's begin and end. Texts are byte strings of Windows-1252 codes.
 #pragma once
 
@@ -73,8 +73,9 @@ struct FontLines;
 
 class BitmapFont : public Font {
 public:
-    // Takes the global quadRenderer as its renderer; reads nothing.
-    BitmapFont();
+    // Loads its pages through `renderer` (parse alone never uses it: it may be null there);
+    // reads nothing.
+    explicit BitmapFont(SpriteRenderer* renderer);
     ~BitmapFont() override;
 
     bool load() override;

@@ -3,7 +3,6 @@
 // loadSprite. Every index of a batch stays within 16 bits (see addQuad).
 #include "text/quad_renderer.h"
 
-#include "core/demo.h"
 #include "text/layout_area.h"
 
 using namespace irr;
@@ -24,7 +23,7 @@ float blendModeParam(int mode)
 
 SpriteRenderer::~SpriteRenderer() = default;
 
-QuadRenderer::QuadRenderer() : device(::device), driver(::device->getVideoDriver())
+QuadRenderer::QuadRenderer(IrrlichtDevice* device) : device(device), driver(device->getVideoDriver())
 {
     material.MaterialType = EMT_ONETEXTURE_BLEND;
     material.MaterialTypeParam = blendModeParam(BLEND_ALPHA);

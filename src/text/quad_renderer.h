@@ -50,7 +50,8 @@ public:
 
 class QuadRenderer : public SpriteRenderer {
 public:
-    QuadRenderer();
+    // Draws with `device`'s video driver (read again at every begin).
+    explicit QuadRenderer(irr::IrrlichtDevice* device);
     ~QuadRenderer() override;
 
     // Sets the projection of layout units onto the viewport (the layout area) and drops any

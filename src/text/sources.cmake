@@ -1,5 +1,5 @@
 # Text subsystem: quad renderer, sprites, bitmap font and layout.
-target_sources(jubilee_lib PRIVATE
+target_sources(jubilee_text PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/layout_area.cpp
   ${CMAKE_CURRENT_LIST_DIR}/quad_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sprite_making.cpp

@@ -2,15 +2,14 @@
 // line drawn glyph by glyph through the page sprites, and blocks broken into lines by
 // TextLineIterator. Drawing only appends quads to the renderer's batch (between begin and end).
 #include "text/font.h"
+#include "text/text_codes.h"
 
 using namespace irr;
 
 namespace {
 
-constexpr int NO_LIMIT = 2147483647;
-
 // Walks the codes of a text up to a limit or its terminating zero, applying the escape rule
-// (a backslash opens an escape: n, r, t give LF, CR, tab; any other character stands for itself).
+// (a backslash opens an escape, see escapedCode).
 struct CodeReader {
     const char* text;
     int limit;
@@ -23,7 +22,7 @@ struct CodeReader {
         while (i < limit && text[i] != 0) {
             const unsigned char c = static_cast<unsigned char>(text[i++]);
             if (escaped) {
-                code = c == 'n' ? 10u : c == 'r' ? 13u : c == 't' ? 9u : c;
+                code = escapedCode(c);
                 return true;
             }
             if (escapes && c == '\\') {

@@ -3,17 +3,7 @@
 // drawText and getTextWidth read them (an escape counts its backslash too); the terminating
 // zero may be counted as part of the last line.
 #include "text/font.h"
-
-namespace {
-
-constexpr int NO_LIMIT = 2147483647;
-
-unsigned char mapEscape(unsigned char c)
-{
-    return c == 'n' ? 10 : c == 'r' ? 13 : c == 't' ? 9 : c;
-}
-
-} // namespace
+#include "text/text_codes.h"
 
 TextLineIterator::TextLineIterator(Font* font, const char* text, float scale, float boxWidth,
                                    int length)
@@ -116,7 +106,7 @@ bool TextLineIterator::next(const char** outStart, int* outLength, float* outWid
         }
         const int bytes = escaped ? 2 : 1;
         if (escaped)
-            c = mapEscape(c);
+            c = escapedCode(c);
         escaped = false;
         if (wrap) {
             if (c != ' ' && c != '\n' && c != 0 && pos < limit)

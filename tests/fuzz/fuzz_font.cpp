@@ -7,10 +7,6 @@
 
 #include "text/font.h"
 
-// The font's constructor takes the global renderer, which the demo's core owns; here there is
-// none, and the core is not linked.
-QuadRenderer* quadRenderer = nullptr;
-
 namespace {
 
 const ColorBytes WHITE = {255, 255, 255, 255};
@@ -23,7 +19,7 @@ const char* const TEXTS[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    BitmapFont font;
+    BitmapFont font(nullptr); // no renderer: pages are never loaded
     const bool ok = font.parse(reinterpret_cast<const char*>(data), size);
     if (ok != font.loadError.empty())
         __builtin_trap();

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "fx/point_file_format.h"
+
 namespace {
 
 struct Vec {
@@ -324,14 +326,13 @@ void bounds(const std::vector<Shape>& shapes, float box[4])
     box[2] = static_cast<float>(x1 + MARGIN), box[3] = static_cast<float>(y1 + MARGIN);
 }
 
-// Header (8 bytes of tag, flags, rectangle, shape count), then shapes, paths and 10-byte
-// points: flag bit 1 gives every point 2 extra bytes, which hold its run kind.
+// The layout of fx/point_file_format.h; one extra field per point (10-byte records), which
+// holds its run kind.
 std::vector<uint8_t> encode(const std::vector<Shape>& shapes)
 {
     Writer w;
-    for (char c : std::string("rOOvLOGO"))
-        w.bytes.push_back(static_cast<uint8_t>(c));
-    w.u32(2);
+    w.bytes.insert(w.bytes.end(), POINT_FILE_TAG, POINT_FILE_TAG + POINT_FILE_TAG_SIZE);
+    w.u32(POINT_FILE_EXTRA_A);
     float box[4];
     bounds(shapes, box);
     for (float f : box)

@@ -1,0 +1,352 @@
+// The show as the viewer sees it: every still the checks below look at comes from one
+// jubilee-capture run on its fixed clock. CTest runs RenderedCapture.AllStills (under xvfb-run)
+// as a fixture every check requires, so `ctest -R <check>` captures first; each check then
+// reads only the stills named in its row of the table.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/demo.h"
+#include "core/text_objects.h"
+#include "test_support.h"
+#include "text/font.h"
+#include "text/layout_area.h"
+#include "window_test_support.h"
+
+namespace {
+
+// The frames before each still are drawn at this rate. Most effects depend on the time alone;
+// the puffs' turn and Zarnel's satellites step per frame, which moves nothing these checks
+// measure, so the lowest rate the texts were always checked at serves every row.
+constexpr int CAPTURE_FPS = 2;
+const std::string STILLS = std::string(JUBILEE_BUILD_DIR) + "/rendered_frames";
+
+const irr::video::SColor CLEAR(CLEAR_COLOUR);
+const irr::video::SColor BLACK(0xff000000);
+constexpr int PIXELS = LAYOUT_WIDTH * LAYOUT_HEIGHT;
+
+using Stills = std::vector<std::unique_ptr<Frame>>;
+
+// ---- Puffs: before the first title types only the puffs draw over the clear colour.
+
+void puffsFlareAtAHandOverAndStayFaintlyVisibleBetween(const Stills& s)
+{
+    const Frame& flare = *s[0];
+    const Frame& calm = *s[1];
+    ASSERT_EQ(flare.width(), 1280);
+    ASSERT_EQ(flare.height(), 720);
+    const double flareAdded = flare.addedBrightness(CLEAR);
+    const double calmAdded = calm.addedBrightness(CLEAR);
+    EXPECT_GE(flareAdded, 5 * calmAdded) << flareAdded << " vs " << calmAdded;
+    EXPECT_GT(calmAdded, 0.2) << "no motes between hand-overs";
+    EXPECT_GT(calm.pixelsDifferingFrom(CLEAR, 12), 2000) << "motes too faint to see";
+    // The clear colour still shows through between the puffs.
+    EXPECT_GT(calm.pixelsDifferingFrom(CLEAR, 3), 0);
+    EXPECT_LT(calm.pixelsDifferingFrom(CLEAR, 3), PIXELS / 2);
+}
+
+// ---- Texts: where the opening and closing pages must (and must not) be.
+
+// White text over the clear colour and the faint puffs: every channel well above the puffs'.
+bool isText(irr::video::SColor c)
+{
+    return c.getRed() > 215 && c.getGreen() > 215 && c.getBlue() > 215;
+}
+
+struct Rect {
+    int x0, y0, x1, y1; // x1, y1 excluded
+};
+
+int count(const Frame& frame, Rect r)
+{
+    int n = 0;
+    for (int y = std::max(r.y0, 0); y < std::min(r.y1, frame.height()); ++y)
+        for (int x = std::max(r.x0, 0); x < std::min(r.x1, frame.width()); ++x)
+            n += isText(frame.pixel(x, y));
+    return n;
+}
+
+// Runs of rows in [y0, y1) holding text pixels within [x0, x1): lines of text, as gaps of
+// under 10 rows (the dot of an i) do not split a run.
+int textBands(const Frame& frame, Rect r)
+{
+    int bands = 0, unlit = 10;
+    for (int y = r.y0; y < r.y1; ++y) {
+        const bool lit = count(frame, {r.x0, y, r.x1, y + 1}) >= 3;
+        bands += lit && unlit >= 10;
+        unlit = lit ? 0 : unlit + 1;
+    }
+    return bands;
+}
+
+// Leftmost and rightmost text columns within the rectangle (-1 when none).
+std::pair<int, int> textExtent(const Frame& frame, Rect r)
+{
+    int left = -1, right = -1;
+    for (int x = r.x0; x < r.x1; ++x)
+        if (count(frame, {x, r.y0, x + 1, r.y1}) > 0) {
+            left = left < 0 ? x : left;
+            right = x;
+        }
+    return {left, right};
+}
+
+double scrollAt(double t)
+{
+    const double s = std::clamp((t - 169.93) / (195.0 - 169.93), 0.0, 1.0);
+    return s * s * (3 - 2 * s) * 1000;
+}
+
+constexpr const char* CLOSING_LINE = "(rOOv 20v juhlasikerm\xE4)";
+
+// The real font's numbers, read on the null device.
+struct FontMetrics {
+    float lineHeight;
+    bool umlautGlyph;
+    float closingWidth, umlautWidth;
+};
+
+FontMetrics measureFont()
+{
+    device = irr::createDevice(irr::video::EDT_NULL);
+    createTextObjects();
+    FontMetrics m;
+    m.lineHeight = font->getScaledLineHeight(1.0f);
+    m.umlautGlyph = font->hasGlyph(228);
+    m.closingWidth = font->getTextWidth(CLOSING_LINE, 0.75f, -1);
+    m.umlautWidth = m.closingWidth - font->getTextWidth("(rOOv 20v juhlasikerm)", 0.75f, -1);
+    deleteTextObjects();
+    device->drop();
+    device = nullptr;
+    return m;
+}
+
+void yearTypesInAroundTheCentre(const Stills& s)
+{
+    const Rect title = {440, 180, 840, 300};
+    const Frame& before = *s[0];
+    const Frame& typed = *s[1];
+    EXPECT_LT(count(before, title), 30) << "nothing typed before 3.716 s";
+    EXPECT_GT(count(typed, title), 3000);
+    // "1 9 9 2" centred on x = 640: about as much text left of the centre as right of it.
+    const auto [left, right] = textExtent(typed, title);
+    EXPECT_NEAR((left + right) / 2.0, 640, 12);
+}
+
+void threeLinesBelowTheYearThenTheFootnoteAtTheBottom(const Stills& s)
+{
+    const Frame& lines = *s[0];
+    const Frame& footnote = *s[1];
+    EXPECT_EQ(textBands(lines, {540, 360, 740, 600}), 3);
+    EXPECT_LT(count(lines, {540, 300, 740, 360}), 30) << "nothing of the block above y 360";
+    EXPECT_LT(count(lines, {0, 600, 1280, 720}), 30) << "no footnote before 12.21 s";
+    // The quarter-size footnote sits on y = 684.
+    EXPECT_GT(count(footnote, {340, 650, 940, 684}), 500);
+    EXPECT_LT(count(footnote, {0, 686, 1280, 720}), 30);
+}
+
+void thanksRiseIntoViewThenTheCreditsFollow(const Stills& s)
+{
+    const Frame& rising = *s[0];
+    const Frame& late = *s[1];
+    const int thanksTop = static_cast<int>(720 - scrollAt(175.0));
+    EXPECT_LT(count(rising, {0, 470, 1280, thanksTop}), 30) << "below the lower block";
+    EXPECT_GT(count(rising, {240, thanksTop, 1040, 720}), 3000) << "Thanks for watching";
+    // At 190 s the thanks' two empty lines lie on screen, the credits right below them
+    // (drawn additively, their pale yellow saturates to white over the blue).
+    const float line = measureFont().lineHeight * 0.75f;
+    const int creditsTop = static_cast<int>(720 - scrollAt(190.0) + 6 * line);
+    EXPECT_LT(count(late, {0, creditsTop - int(2 * line) + 10, 1280, creditsTop}), 30);
+    EXPECT_EQ(textBands(late, {100, creditsTop, 1180, 720}), 4);
+}
+
+// With the real font: "ä" has a glyph, and the closing line drawn at 190 s is as wide as its
+// measure with the ä (a skipped byte would make it narrower by the ä's advance).
+void umlautOfTheClosingLineIsDrawn(const Stills& s)
+{
+    const FontMetrics metrics = measureFont();
+    ASSERT_TRUE(metrics.umlautGlyph);
+    EXPECT_GT(metrics.umlautWidth, 30);
+    const float line = metrics.lineHeight * 0.75f;
+    const int top = static_cast<int>(720 - scrollAt(190.0) + 3 * line);
+    const auto [left, right] = textExtent(*s[0], {0, top, 1280, top + int(line)});
+    EXPECT_NEAR(right - left, metrics.closingWidth, 8);
+    EXPECT_NEAR((left + right) / 2.0, 640, 6);
+}
+
+// ---- Scenes: mostly scene rather than the clear colour, lit, moving, aimed where they should.
+
+void fillsTheScreen(const Stills& s)
+{
+    for (const auto& frame : s)
+        EXPECT_GT(frame->pixelsDifferingFrom(CLEAR, 10), PIXELS * 9 / 10);
+}
+
+void ostrelFillsTheScreenAndMoves(const Stills& s)
+{
+    fillsTheScreen(s);
+    int changed = 0;
+    for (int y = 0; y < 720; y += 4)
+        for (int x = 0; x < 1280; x += 4)
+            changed += s[0]->pixel(x, y).color != s[1]->pixel(x, y).color;
+    EXPECT_GT(changed, (1280 / 4) * (720 / 4) / 4);
+}
+
+// Distinct colours among every 8th pixel, each channel cut to 32 levels.
+size_t colourCount(const Frame& frame)
+{
+    std::set<irr::u32> colours;
+    for (int y = 0; y < frame.height(); y += 8)
+        for (int x = 0; x < frame.width(); x += 8) {
+            const irr::video::SColor c = frame.pixel(x, y);
+            colours.insert((c.getRed() >> 3) << 10 | (c.getGreen() >> 3) << 5 | (c.getBlue() >> 3));
+        }
+    return colours.size();
+}
+
+// Quorv and Bramsk in the middle of each: lit rather than a silhouette, textured and coloured
+// rather than flat.
+void quorvAndBramskAreLitTexturedScenes(const Stills& s)
+{
+    fillsTheScreen(s);
+    for (const auto& frame : s) {
+        EXPECT_GT(frame->addedBrightness(BLACK), 150.0); // of 765: lit, not a silhouette
+        EXPECT_GT(colourCount(*frame), 200u);
+    }
+}
+
+// Mean red, green and blue over a square of `half` pixels either side of the screen centre.
+void centreMean(const Frame& frame, int half, double rgb[3])
+{
+    rgb[0] = rgb[1] = rgb[2] = 0;
+    for (int y = 360 - half; y < 360 + half; ++y) {
+        for (int x = 640 - half; x < 640 + half; ++x) {
+            const irr::video::SColor c = frame.pixel(x, y);
+            rgb[0] += c.getRed(), rgb[1] += c.getGreen(), rgb[2] += c.getBlue();
+        }
+    }
+    for (int i = 0; i < 3; ++i)
+        rgb[i] /= 4.0 * half * half;
+}
+
+// The camera aims at the drone, lit and glowing brighter than the hall around it, and at the
+// pink brain.
+void vopAndPlimsoAreLitWithTheirSubjectInTheMiddle(const Stills& s)
+{
+    fillsTheScreen(s);
+    for (const auto& frame : s)
+        EXPECT_GT(frame->addedBrightness(BLACK), 120.0) << "lit, not dark";
+    const Frame& vop = *s[0];
+    const Frame& plimso = *s[1];
+    double rgb[3];
+    centreMean(vop, 30, rgb);
+    EXPECT_GT(rgb[0] + rgb[1] + rgb[2], vop.addedBrightness(BLACK) + 150) << "drone at the centre of the Vop frame";
+    centreMean(plimso, 40, rgb);
+    EXPECT_GT(rgb[0], 110.0) << "brain at the centre of the Plimso frame";
+    EXPECT_GT(rgb[0], rgb[1]);
+}
+
+// Pixels of a region tinted by the shadow colour (0x88331155 over whatever lies below): blue
+// well above green, red and green held down.
+int shadowTinted(const Frame& frame, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const irr::video::SColor p = frame.pixel(x, y);
+            n += p.getBlue() > p.getGreen() + 25 && p.getRed() < 140 && p.getGreen() < 100;
+        }
+    }
+    return n;
+}
+
+// The camera chases 4 units above the fighter: in the trench run (125 s) its stencil shadow
+// darkens the floor below the middle with the shadow colour's violet.
+void wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow(const Stills& s)
+{
+    fillsTheScreen(s);
+    const int tinted = shadowTinted(*s[1], 380, 420, 760, 620);
+    std::printf("shadow-tinted pixels at 125 s: %d\n", tinted);
+    EXPECT_GT(tinted, 4000);
+}
+
+// ---- The table: each check, the demo times (seconds) of its stills, in the order it reads them.
+
+struct RenderedCase {
+    const char* name;
+    std::vector<double> times;
+    void (*check)(const Stills&);
+};
+
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const RenderedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const RenderedCase CASES[] = {
+    {"PuffsFlareAtAHandOverAndStayFaintlyVisibleBetween", {0.05, 2.9}, puffsFlareAtAHandOverAndStayFaintlyVisibleBetween},
+    {"YearTypesInAroundTheCentre", {3.6, 5.4}, yearTypesInAroundTheCentre},
+    {"ThreeLinesBelowTheYearThenTheFootnoteAtTheBottom", {9.6, 12.3}, threeLinesBelowTheYearThenTheFootnoteAtTheBottom},
+    {"OstrelFillsTheScreenAndMoves", {35, 45}, ostrelFillsTheScreenAndMoves},
+    {"QuorvAndBramskAreLitTexturedScenes", {60, 76}, quorvAndBramskAreLitTexturedScenes},
+    {"VopAndPlimsoAreLitWithTheirSubjectInTheMiddle", {93, 106}, vopAndPlimsoAreLitWithTheirSubjectInTheMiddle},
+    {"WendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow", {115, 125, 145},
+     wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow},
+    {"ThanksRiseIntoViewThenTheCreditsFollow", {175, 190}, thanksRiseIntoViewThenTheCreditsFollow},
+    {"UmlautOfTheClosingLineIsDrawn", {190}, umlautOfTheClosingLineIsDrawn},
+};
+
+// The still's file as jubilee-capture names it (demo time in whole ms).
+std::string stillPath(double seconds)
+{
+    const long ms = std::lround(seconds * 1000);
+    char name[32];
+    std::snprintf(name, sizeof name, "/%03ld.%03ld.png", ms / 1000, ms % 1000);
+    return STILLS + name;
+}
+
+// Every case's times, comma-separated, as --frames takes them.
+std::string allTimes()
+{
+    std::set<long> ms;
+    for (const RenderedCase& c : CASES)
+        for (double t : c.times)
+            ms.insert(std::lround(t * 1000));
+    std::string list;
+    for (long m : ms)
+        list += (list.empty() ? "" : ",") + std::to_string(m / 1000.0);
+    return list;
+}
+
+// Run by CTest before any check (FIXTURES_SETUP); stills of an earlier run are removed first,
+// so a failed capture cannot leave old frames for the checks to judge.
+TEST(RenderedCapture, AllStills)
+{
+    ASSERT_EQ(std::system(("rm -rf " + STILLS).c_str()), 0);
+    std::string errors;
+    ASSERT_TRUE(captureStills(makeDemoFolder(false), allTimes(), STILLS, &errors, CAPTURE_FPS)) << errors;
+}
+
+class RenderedFrames : public ::testing::TestWithParam<RenderedCase> {};
+
+TEST_P(RenderedFrames, Hold)
+{
+    Stills stills;
+    for (double t : GetParam().times) {
+        stills.push_back(std::make_unique<Frame>(stillPath(t)));
+        ASSERT_TRUE(stills.back()->loaded()) << stillPath(t) << ": run RenderedCapture.AllStills first";
+    }
+    GetParam().check(stills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Show, RenderedFrames, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<RenderedCase>& info) { return info.param.name; });
+
+} // namespace
