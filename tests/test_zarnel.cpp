@@ -1,5 +1,5 @@
 // Zarnel on the null device: the values init and the prewarm leave, the per-frame steps, the
-// late reset (once per run, since its count is never set back: only the last test reaches it).
+// late reset (once per process, since its count is never set back: one test alone reaches it).
 #include "core/demo.h"
 #include "core/fx.h"
 #include "fx/effects.h"
@@ -66,7 +66,8 @@ TEST_F(ZarnelTest, FramesStepLinearlyAndOnlyTheSpinFollowsTheClock)
     EXPECT_EQ(camera->getTarget(), vector3df(0, 0, 0));
 }
 
-// Keep this the last test: the reset can happen only once in the run.
+// The one test that reaches 17 s: the reset can happen only once in a process, and no other
+// test depends on whether it has.
 TEST_F(ZarnelTest, LateResetFiresOnceAtSeventeenSecondsThenTheFrameSteps)
 {
     for (int n = 0; n < 10; ++n)
