@@ -231,11 +231,8 @@ bool DemoProcess::isRunning()
 
 int DemoProcess::waitForExit(int timeoutMs)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-        if (!isRunning())
-            return exitCode;
-        sleepMs(50);
-    }
+    if (waitFor([this] { return !isRunning(); }, timeoutMs, 50))
+        return exitCode;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     exitCode = -1;
