@@ -5,6 +5,7 @@
 #include "capture/capture.h"
 #include "core/program_info.h"
 #include "platform/data_folder.h"
+#include "platform/huge_pages.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jubilee-capture: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
+    restartWithHugePages(argv);
     std::string missing;
     if (!enterDataFolder(missing)) {
         std::fprintf(stderr, "jubilee-capture: %s\n", missing.c_str());

@@ -8,6 +8,7 @@
 #include "core/program_info.h"
 #include "fx/schedule.h"
 #include "platform/data_folder.h"
+#include "platform/huge_pages.h"
 #include "platform/message_box.h"
 #include "platform/timer_resolution.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
 {
     if (answerInfoOption(argc, argv, "jubilee", HELP))
         return 0;
+    restartWithHugePages(argv);
     std::string missing;
     if (!enterDataFolder(missing)) {
         showWarningBox("Error/data", missing.c_str());
