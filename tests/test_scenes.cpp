@@ -11,21 +11,6 @@ using namespace irr;
 
 namespace {
 
-std::vector<std::string> archivedScenes()
-{
-    std::vector<std::string> scenes;
-    io::IFileSystem* fs = device->getFileSystem();
-    for (u32 a = 0; a < fs->getFileArchiveCount(); ++a) {
-        const io::IFileList* list = fs->getFileArchive(a)->getFileList();
-        for (u32 i = 0; i < list->getFileCount(); ++i) {
-            const std::string name = list->getFullFileName(i).c_str();
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".irr") == 0)
-                scenes.push_back(name);
-        }
-    }
-    return scenes;
-}
-
 void collectIds(scene::ISceneNode* node, std::vector<std::pair<s32, std::string>>& ids)
 {
     for (scene::ISceneNode* child : node->getChildren()) {
@@ -39,7 +24,7 @@ class Scenes : public ArchiveTest {};
 
 TEST_F(Scenes, MarkersAreExactlyTheNodesNamedAsMarkersWithIdsFromZero)
 {
-    const std::vector<std::string> scenes = archivedScenes();
+    const std::vector<std::string> scenes = archivedFiles(".irr");
     ASSERT_FALSE(scenes.empty());
     for (const std::string& file : scenes) {
         SCOPED_TRACE(file);

@@ -72,6 +72,21 @@ void ArchiveTest::SetUp()
         << "run from the build folder";
 }
 
+std::vector<std::string> archivedFiles(const std::string& ending)
+{
+    std::vector<std::string> files;
+    irr::io::IFileSystem* fs = device->getFileSystem();
+    for (irr::u32 a = 0; a < fs->getFileArchiveCount(); ++a) {
+        const irr::io::IFileList* list = fs->getFileArchive(a)->getFileList();
+        for (irr::u32 i = 0; i < list->getFileCount(); ++i) {
+            const std::string name = list->getFullFileName(i).c_str();
+            if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+                files.push_back(name);
+        }
+    }
+    return files;
+}
+
 bool takeRowTimes(Fx& fx, int row, const char* name)
 {
     const TimelineEntry& entry = timeline[row];

@@ -39,6 +39,9 @@ protected:
     void SetUp() override;
 };
 
+// The full names of every file in the mounted archives whose name ends with `ending`.
+std::vector<std::string> archivedFiles(const std::string& ending);
+
 class Fx;
 // Copies timeline row `row`'s four times into `fx`, as the init pass does; false when the
 // row is not named `name`.

@@ -4,6 +4,7 @@
 
 #include "core/demo.h"
 #include "core/report.h"
+#include "fx/irrmesh_loader.h"
 #include "text/layout_area.h"
 
 using namespace irr;
@@ -140,7 +141,9 @@ scene::ISceneManager* createScene()
 {
     if (!device || !device->getSceneManager())
         return nullptr;
-    return device->getSceneManager()->createNewSceneManager(false);
+    scene::ISceneManager* sceneManager = device->getSceneManager()->createNewSceneManager(false);
+    addIrrMeshLoader(sceneManager);
+    return sceneManager;
 }
 
 scene::ICameraSceneNode* addLayoutCamera(scene::ISceneManager* sceneManager, const core::vector3df& position)

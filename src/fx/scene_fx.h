@@ -26,7 +26,8 @@ struct NodeSlot {
     irr::u32 materials = 0; // with Mesh: how many materials the effect indexes
 };
 
-// A new, empty scene manager sharing the device's mesh cache; null without a device.
+// A new, empty scene manager sharing the device's mesh cache, reading mesh files with the fast
+// reader of irrmesh_loader.h; null without a device.
 irr::scene::ISceneManager* createScene();
 // Adds the active camera at the origin looking along +Z, framed for the layout area, then
 // moves it to `position`.
