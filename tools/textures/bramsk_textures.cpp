@@ -3,6 +3,7 @@
 // Each recipe is listed by name in RECIPES at the end; texgen_bramsk makes them.
 #include "recipes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,15 +80,19 @@ Image makeBramskFelt()
     return image;
 }
 
-// 3 x 2 cells, the faces one to six: ivory, black and red pips.
+// 3 x 2 cells, the faces one to six: ivory, black and red pips. The sides are powers of two
+// (cells a third of the width each): a texture of another size costs the software rasteriser
+// a shader compile of its own at start-up, tens of milliseconds.
 Image makeBramskDice()
 {
-    const int cell = 128;
-    Image image(3 * cell, 2 * cell);
-    for (int y = 0; y < 2 * cell; ++y) {
-        for (int x = 0; x < 3 * cell; ++x) {
-            const int face = 1 + x / cell + 3 * (y / cell);
-            const float u = (x % cell + 0.5f) / cell * 2 - 1, v = (y % cell + 0.5f) / cell * 2 - 1;
+    const int width = 512, height = 256;
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const float across = (x + 0.5f) * 3 / width, down = (y + 0.5f) * 2 / height;
+            const int column = std::min(2, static_cast<int>(across)), line = std::min(1, static_cast<int>(down));
+            const int face = 1 + column + 3 * line;
+            const float u = (across - column) * 2 - 1, v = (down - line) * 2 - 1;
             Rgba c = mix(hex(0xfff8e8), hex(0xd8ccb0), 0.5f * std::fmax(std::fabs(u), std::fabs(v)));
             const int col = u < -0.33f ? -1 : (u > 0.33f ? 1 : 0), row = v < -0.33f ? -1 : (v > 0.33f ? 1 : 0);
             const float radius = face == 1 ? 0.3f : 0.17f;
