@@ -160,8 +160,9 @@ void Bench::after(int row, Phase phase)
 {
     const char* name = timeline[row].name;
     if (phase != RENDER) {
-        if (phase == PREWARM)
-            glFinish(); // a software driver draws the prewarm only when asked to finish
+        // No glFinish after a prewarm: the init pass hands each prewarm's draws to the
+        // rasteriser and goes on, and start-up is what the program really takes. What is
+        // still being drawn at the end counts with the init pass's frame.
         stamp(std::string(phase == INIT ? "init " : "prewarm ") + name);
         return;
     }

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <GL/gl.h>
+
 #include "core/demo.h"
 #include "core/report.h"
 
@@ -72,6 +74,9 @@ void initEffects(TimelineEntry* rows, int count)
             continue;
         }
         watched(i, FxProbe::PREWARM, [&] { row.fx->render(-1.0, -1); });
+        // A software rasteriser draws queued work only when told to. Told now, it draws this
+        // prewarm on the other cores while the next effect loads, not all of them at the end.
+        glFlush();
     }
     // Whatever the prewarm renders drew, the frame the viewer sees is black.
     const video::SColor black(0xff000000);
