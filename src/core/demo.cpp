@@ -1,4 +1,5 @@
-// Start-up, frame loop and shut-down of the demo, in the orders the program relies on:
+// Start-up, frame loop and shut-down of the demo, in the orders the program relies on (the PNG
+// images are decoded on a thread of their own from the start: see image_prefetch.h):
 // device -> music -> text objects -> init pass -> music starts -> loop;
 // then text objects -> release pass -> music -> device.
 #include "core/demo.h"
@@ -8,6 +9,7 @@
 #include <cwchar>
 
 #include "core/fx.h"
+#include "core/image_prefetch.h"
 #include "core/music.h"
 #include "core/report.h"
 #include "core/text_objects.h"
@@ -108,10 +110,13 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
 bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize)
 {
     setSchedule(rows);
+    startImagePrefetch("data", "data/oldies.zip");
     if (!initDevice(commandLine, windowSize)) {
+        stopImagePrefetch();
         reportError("Error", "Error while initializing window");
         return false;
     }
+    addPrefetchedImageLoader(device->getVideoDriver());
     FxProbe* const probe = fxProbe();
     if (probe)
         probe->stepDone("device");
@@ -127,6 +132,7 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
 
 void stopDemo()
 {
+    stopImagePrefetch();
     deleteTextObjects();
     releaseEffects(schedule.rows, schedule.count);
     closeMusic();
