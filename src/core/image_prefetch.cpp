@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <dirent.h>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,9 @@
 using namespace irr;
 
 namespace {
+
+// Files and images larger than this are left to the engine (no image of the demo comes near).
+constexpr size_t LARGEST = 64u << 20;
 
 // --- Reading the archive: its central directory, then each entry's data. ---
 
@@ -66,7 +70,7 @@ bool readEntry(const std::string& zip, size_t& at, std::vector<ArchivedFile>& fi
         return false;
     ArchivedFile file{zip.substr(at + 46, nameLength), ""};
     at += 46 + nameLength + extra + comment;
-    if (!endsWith(file.name, ".png") || (method != 0 && method != 8))
+    if (!endsWith(file.name, ".png") || (method != 0 && method != 8) || size > LARGEST)
         return true;
     if (static_cast<size_t>(local) + 30 > zip.size() || le32(zip, local) != 0x04034b50)
         return false;
@@ -172,6 +176,10 @@ bool decode(const std::string& bytes, Decoded& out)
     out.width = w;
     out.height = h;
     const size_t pitch = static_cast<size_t>(w) * (type == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 3);
+    if (pitch == 0 || h == 0 || pitch > LARGEST / h) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
     out.pixels.assign(pitch * h, 0);
     rows.resize(h);
     for (png_uint_32 y = 0; y < h; ++y)
@@ -207,7 +215,7 @@ std::vector<ArchivedFile> folderPngFiles(const std::string& folder)
 }
 
 void decodeAll(const std::shared_ptr<Store>& store, const std::string& folder, const std::string& zipFile)
-{
+try {
     std::vector<ArchivedFile> files = folderPngFiles(folder);
     for (ArchivedFile& file : archivedPngFiles(zipFile))
         files.push_back(std::move(file));
@@ -218,6 +226,8 @@ void decodeAll(const std::shared_ptr<Store>& store, const std::string& folder, c
         const std::lock_guard<std::mutex> hold(store->lock);
         store->images.push_back(std::move(image));
     }
+} catch (const std::exception&) {
+    // Out of memory, most likely: what is not decoded the engine decodes.
 }
 
 class PrefetchedImageLoader : public video::IImageLoader {
