@@ -94,6 +94,9 @@ TEST_F(IrrMeshReader, FilesLaidOutOtherwiseAreLeftToTheEngine)
         {"no mesh", "<?xml version=\"1.0\"?><other/>"},
         {"unclosed mesh", "<mesh><buffer>" + material + vertices + indices + "</buffer>"},
         {"no material", "<mesh><buffer>" + vertices + indices + "</buffer></mesh>"},
+        {"broken material element", "<mesh><buffer><material><enum na</material>" + vertices + indices + "</buffer></mesh>"},
+        {"unquoted material value", "<mesh><buffer><material><bool name=\"Lighting\" value=false /></material>" + vertices
+                                        + indices + "</buffer></mesh>"},
         {"no indices", "<mesh><buffer>" + material + vertices + "</buffer></mesh>"},
         {"tangent vertices", "<mesh><buffer>" + material + "<vertices type=\"tangents\" vertexCount=\"0\"></vertices>" + indices
                                  + "</buffer></mesh>"},

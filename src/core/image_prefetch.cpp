@@ -284,9 +284,13 @@ Worker worker;
 
 std::vector<ArchivedFile> archivedPngFiles(const std::string& zipFile)
 {
-    std::vector<ArchivedFile> files;
     std::ifstream in(zipFile, std::ios::binary);
-    const std::string zip((std::istreambuf_iterator<char>(in)), {});
+    return pngFilesInZip(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+std::vector<ArchivedFile> pngFilesInZip(const std::string& zip)
+{
+    std::vector<ArchivedFile> files;
     // The end-of-directory record sits in the last 64 KiB + 22 bytes.
     if (zip.size() < 22)
         return files;

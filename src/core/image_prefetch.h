@@ -20,6 +20,8 @@ struct ArchivedFile {
     std::string bytes;
 };
 std::vector<ArchivedFile> archivedPngFiles(const std::string& zipFile);
+// The same from the archive's bytes.
+std::vector<ArchivedFile> pngFilesInZip(const std::string& zip);
 
 // Starts the thread on `folder`'s .png files and `zipFile`'s (either may be missing).
 void startImagePrefetch(const std::string& folder, const std::string& zipFile);

@@ -7,6 +7,7 @@
 #include <SAnimatedMesh.h>
 #include <fast_atof.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
@@ -100,6 +101,44 @@ private:
     const char* p;
 };
 
+bool isNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// True when [from, to) is only empty elements as the scene tools write them,
+// <kind name="..." value="..." />, and white space: the engine's XML reader reads past the end
+// of some broken text, so it is given nothing else.
+bool plainElements(const char* p, const char* to)
+{
+    const auto skipSpace = [&] {
+        while (p < to && isSpace(*p))
+            ++p;
+    };
+    for (skipSpace(); p < to; skipSpace()) {
+        if (*p++ != '<' || p == to || !isNameChar(*p))
+            return false;
+        while (p < to && isNameChar(*p))
+            ++p;
+        for (skipSpace(); p < to && isNameChar(*p); skipSpace()) {
+            while (p < to && isNameChar(*p))
+                ++p;
+            if (to - p < 2 || p[0] != '=' || p[1] != '"')
+                return false;
+            for (p += 2; p < to && *p != '"'; ++p) {
+                if (*p == '<' || *p == '>' || *p == '&')
+                    return false;
+            }
+            if (p++ == to)
+                return false;
+        }
+        if (to - p < 2 || p[0] != '/' || p[1] != '>')
+            return false;
+        p += 2;
+    }
+    return true;
+}
+
 video::SMaterial readMaterial(scene::ISceneManager* sceneManager, const char* from, const char* to)
 {
     video::SMaterial material;
@@ -124,6 +163,14 @@ video::SMaterial readMaterial(scene::ISceneManager* sceneManager, const char* fr
     return material;
 }
 
+// Room for `count` items, but never more than `text` can hold (a broken count must not make
+// the reader ask for gigabytes): each item takes at least `least` characters.
+u32 roomFor(int count, const Element& text, size_t least)
+{
+    const size_t most = static_cast<size_t>(text.end - text.body) / least + 1;
+    return static_cast<u32>(std::min(static_cast<size_t>(std::max(count, 0)), most));
+}
+
 scene::CDynamicMeshBuffer* readVertices(const Element& vertices, const video::SMaterial& material)
 {
     const int count = std::atoi(attribute(vertices.tag, "vertexCount").c_str());
@@ -132,7 +179,7 @@ scene::CDynamicMeshBuffer* readVertices(const Element& vertices, const video::SM
     auto* buffer = new scene::CDynamicMeshBuffer(video::EVT_STANDARD, count > 65536 ? video::EIT_32BIT : video::EIT_16BIT);
     buffer->Material = material;
     scene::IVertexBuffer& out = buffer->getVertexBuffer();
-    out.reallocate(count);
+    out.reallocate(roomFor(count, vertices, 18)); // "0 0 0 0 0 0 0 0 0 " at the least
     Numbers numbers(std::string(vertices.body, vertices.end));
     for (int i = 0; i < count && numbers.more(); ++i) {
         video::S3DVertex v;
@@ -153,10 +200,14 @@ scene::CDynamicMeshBuffer* readVertices(const Element& vertices, const video::SM
 void readIndices(const Element& indices, scene::IIndexBuffer& out)
 {
     const int count = std::atoi(attribute(indices.tag, "indexCount").c_str());
-    out.reallocate(count > 0 ? count : 0);
+    out.reallocate(roomFor(count, indices, 2));
     Numbers numbers(std::string(indices.body, indices.end));
-    for (int i = 0; i < count && numbers.more(); ++i)
-        out.push_back(static_cast<u32>(static_cast<s32>(numbers.real())));
+    for (int i = 0; i < count && numbers.more(); ++i) {
+        const f32 index = numbers.real();
+        // An index no int can hold is as broken as any other out of range: 0.
+        const bool fits = index > -2147483648.0f && index < 2147483648.0f;
+        out.push_back(static_cast<u32>(fits ? static_cast<s32>(index) : 0));
+    }
 }
 
 // One <buffer>; null when it is not laid out as the scene tools write it.
@@ -164,6 +215,7 @@ scene::IMeshBuffer* readBuffer(scene::ISceneManager* sceneManager, const Element
 {
     Element material, vertices, indices;
     if (!findElement(bufferElement.body, bufferElement.end, "material", material)
+        || !plainElements(material.body, material.end)
         || !findElement(material.end, bufferElement.end, "vertices", vertices)
         || !findElement(vertices.end, bufferElement.end, "indices", indices))
         return nullptr;

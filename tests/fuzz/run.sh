@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the two parser fuzzers with clang (preset "fuzz", folder build-fuzz/) and runs each in
+# Builds the parser fuzzers with clang (preset "fuzz", folder build-fuzz/) and runs each in
 # turn, seeded with the demo's own data files from the dev build (build/data: run
 # `cmake --build build` first) and the font test fixture. Arguments go to libFuzzer; without
 # any, each fuzzer runs a fixed 20,000 inputs from a fixed seed. Exits non-zero as soon as a
@@ -11,12 +11,14 @@ cd "$(dirname "$0")/../.."
 
 seeds_font=(build/data/orfk110.fnt tests/fixtures/fonts/tiny.fnt)
 seeds_point_file=(build/data/logopts.wbs)
-for seed in "${seeds_font[@]}" "${seeds_point_file[@]}"; do
+seeds_irrmesh=(tests/fixtures/meshes/tiny.irrmesh)
+seeds_zip_png=(tests/fixtures/archives/tiny.zip)
+for seed in "${seeds_font[@]}" "${seeds_point_file[@]}" "${seeds_irrmesh[@]}" "${seeds_zip_png[@]}"; do
   [ -f "$seed" ] || { echo "fuzz: seed $seed is missing (build the dev preset first)" >&2; exit 1; }
 done
 
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz -j2 --target fuzz_font fuzz_point_file
+cmake --build build-fuzz -j2 --target fuzz_font fuzz_point_file fuzz_irrmesh fuzz_zip_png
 
 # Beside the real logo, a small one: one shape "ab", one path of two 10-byte records.
 tiny_logo() {
@@ -27,7 +29,7 @@ tiny_logo() {
 
 args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(-runs=20000 -seed=1)
-for name in font point_file; do
+for name in font point_file irrmesh zip_png; do
   corpus="build-fuzz/corpus/$name"
   rm -rf "$corpus"
   mkdir -p "$corpus"
