@@ -4,13 +4,14 @@
 // value (z). The quad is spread around the projected centre, so it always faces the viewer.
 // mColor.a is the transition level: small twinkling motes at 0.02, a bright soft cloud at 1.
 // mReach[k]: how far out (a fraction of the outline) the texture still reaches a brightness of
-// 2^k times the outline's threshold; a dim puff is shrunk, texture coordinates with it, to the
-// part that still adds CUT_LEVEL to the frame, so it covers the same pixels it visibly lights.
+// 2^(k/8) times the outline's threshold, 0 past the brightest texel; a dim puff is shrunk,
+// texture coordinates with it, to the part that still adds CUT_LEVEL to the frame, so it covers
+// the same pixels it visibly lights, and a puff that nowhere adds that much shrinks to nothing.
 
 uniform mat4 mWorldViewProj;
 uniform float mTime;
 uniform vec4 mColor;
-uniform float mReach[10];
+uniform float mReach[72];
 
 const float OUTLINE_THRESHOLD = 1.0 / 255.0; // OUTLINE_THRESHOLD in fx_puffpts.cpp
 // Of 255: the faint rim a puff loses, under 2 % of its light, is lost in the crowd of a flare
@@ -38,8 +39,8 @@ void main()
 
     float peak = 255.0 * max(max(vLight.r, vLight.g), max(vLight.b, 1e-6));
     // The largest step whose threshold the puff's light lifts to no more than CUT_LEVEL.
-    float k = floor(log2(max(CUT_LEVEL / (peak * OUTLINE_THRESHOLD), 1.0)));
-    float reach = mReach[int(clamp(k, 0.0, 9.0))];
+    float k = floor(8.0 * log2(max(CUT_LEVEL / (peak * OUTLINE_THRESHOLD), 1.0)));
+    float reach = mReach[int(min(k, 71.0))];
 
     float breath = 1.0 + 0.25 * sin(mTime * (1.3 + 1.7 * g) + g * 90.0);
     float size = mix(1.1, 8.0, flare) * (0.45 + g) * breath;

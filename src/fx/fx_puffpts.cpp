@@ -26,7 +26,9 @@ constexpr int OUTLINE_SIDES = 4; // edges along the axes: the bright texels' bou
 // Texels dimmer than this (premultiplied, 0..1) add under half a level even to the brightest
 // puff, whose light stays below 0.5: the outline leaves them out.
 constexpr float OUTLINE_THRESHOLD = 1.0f / 255.0f;
-constexpr int REACH_STEPS = 10; // mReach[] in fx_puffpts.vs
+// mReach[] in fx_puffpts.vs: eight steps an octave of brightness, up to 2^9 times the threshold.
+constexpr int REACH_STEPS_PER_OCTAVE = 8;
+constexpr int REACH_STEPS = 72; // the last steps, past the brightest texel, are 0
 
 class PuffPtsShaderCallBack : public video::IShaderConstantSetCallBack {
 public:
@@ -34,7 +36,7 @@ public:
 
     f32 time = 0.0f;
     video::SColorf colour{0.0f, 0.0f, 0.0f, 1.0f};
-    f32 reach[REACH_STEPS] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    f32 reach[REACH_STEPS] = {};
 };
 
 // The program holds the callback's first reference for the whole run, so the engine's
@@ -158,11 +160,12 @@ PuffOutline fitPuffOutline(const video::IImage* image, int sides, float threshol
     return outline;
 }
 
-std::vector<float> puffReach(const video::IImage* image, float threshold, int count)
+std::vector<float> puffReach(const video::IImage* image, float threshold, int count, int stepsPerOctave)
 {
     std::vector<float> radius(count, 0.0f);
     for (int k = 0; image && k < count; ++k) {
-        forBrightTexels(image, threshold * static_cast<float>(1 << k), [&](f32 u0, f32 v0, f32 u1, f32 v1) {
+        const float step = threshold * std::exp2(static_cast<float>(k) / static_cast<float>(std::max(stepsPerOctave, 1)));
+        forBrightTexels(image, step, [&](f32 u0, f32 v0, f32 u1, f32 v1) {
             const f32 u = std::max(std::fabs(u0), std::fabs(u1)), v = std::max(std::fabs(v0), std::fabs(v1));
             radius[k] = std::max(radius[k], std::sqrt(u * u + v * v));
         });
@@ -198,7 +201,7 @@ bool PuffPtsFx::init()
     if (fitted) {
         video::IImage* image = driver->createImageFromFile(textureFile);
         outline = fitPuffOutline(image, OUTLINE_SIDES, OUTLINE_THRESHOLD);
-        const std::vector<float> reach = puffReach(image, OUTLINE_THRESHOLD, REACH_STEPS);
+        const std::vector<float> reach = puffReach(image, OUTLINE_THRESHOLD, REACH_STEPS, REACH_STEPS_PER_OCTAVE);
         std::copy(reach.begin(), reach.end(), callback.reach);
         if (image)
             image->drop();
