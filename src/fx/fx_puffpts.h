@@ -34,7 +34,7 @@ public:
 
     irr::video::SColorf color{0.0f, 0.0f, 0.0f, 1.0f};
     // False before init: every puff covers the whole texture square, as the cloud was first
-    // drawn (a reference for comparisons; about twice the fill).
+    // drawn (a reference for comparisons; about three times the shaded fragments).
     bool fitted = true;
 
     // The puff node while the effect is initialised, else null (for tests).
