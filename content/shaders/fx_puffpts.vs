@@ -27,9 +27,10 @@ uniform vec2 mViewport; // pixels
 uniform float mMaxSprite; // pixels; 0: no sprites
 
 const float OUTLINE_THRESHOLD = 1.0 / 255.0; // OUTLINE_THRESHOLD in fx_puffpts.cpp
-// Of 255: the faint rim a puff loses, under 2 % of its light, is lost in the crowd of a flare
-// (mean frame difference about one level) and invisible around a lone mote.
-const float CUT_LEVEL = 8.0;
+// Of 255: the faint rim a puff loses is lost in the crowd of a flare and invisible around a lone
+// mote: against whole texture squares, frames differ by about a level on average in a flare
+// and a fifth of one at rest, and a flare's mean brightness is 1.5 % lower.
+const float CUT_LEVEL = 10.0;
 const vec4 AWAY = vec4(2.0, 2.0, 2.0, 1.0); // outside the view: clipped whole
 
 varying vec2 vUv;
