@@ -295,8 +295,13 @@ bool PuffPtsFx::init()
     for (u32 i = 0; i < puffNode->getMaterialCount(); ++i)
         setUpMaterial(puffNode->getMaterial(i), materialType, texture);
     spriteMaterial = video::SMaterial();
-    if (!sprites.empty()) {
-        setUpMaterial(spriteMaterial, addMaterial(SPRITE_PASS), texture);
+    const s32 spriteType = sprites.empty() ? -1 : addMaterial(SPRITE_PASS);
+    if (spriteType < 0) {
+        // No sprite pass: the quads draw every puff.
+        sprites.clear();
+        callback.maxSprite = 0.0f;
+    } else {
+        setUpMaterial(spriteMaterial, spriteType, texture);
         spriteMaterial.Thickness = callback.maxSprite;
     }
 
@@ -319,7 +324,7 @@ namespace {
 // The sprite pass, after the quads: the same world, view and projection.
 void drawSprites(video::IVideoDriver* driver)
 {
-    if (sprites.empty() || static_cast<s32>(spriteMaterial.MaterialType) < 0)
+    if (sprites.empty())
         return;
     driver->setTransform(video::ETS_WORLD, puffNode->getAbsoluteTransformation());
     driver->setMaterial(spriteMaterial);
