@@ -20,7 +20,7 @@ TEST(LcgRandom, GivesTheClassicSequenceFromStateOne)
         EXPECT_EQ(random.next(), value);
 }
 
-TEST(PuffMesh, HasSixteenThousandQuadsSharingTheirCentresWithCornerOffsetsInTheNormals)
+TEST(PuffMesh, HasSixteenThousandQuadsSharingTheirCentresWithCornerOffsetsInTheNormalsAndTheirDrawsInTheColours)
 {
     scene::SMesh* mesh = buildPuffMesh(1280, 720);
     ASSERT_EQ(mesh->getMeshBufferCount(), 1u);
@@ -50,10 +50,13 @@ TEST(PuffMesh, HasSixteenThousandQuadsSharingTheirCentresWithCornerOffsetsInTheN
         EXPECT_FLOAT_EQ(v[c].Normal.Y, corners[c][1]);
         EXPECT_NEAR(v[c].Normal.Z, 0.808740f, 1e-5);
         EXPECT_EQ(v[c].TCoords, core::vector2df(uv[c][0], uv[c][1]));
-        EXPECT_EQ(v[c].Color, video::SColor(0xFFFFFFFF));
+        EXPECT_EQ(v[c].Color, video::SColor(255, 103, 132, 0)); // the draw 26500
     }
     for (u32 i = 0; i < buffer->getVertexCount(); ++i) {
         const video::S3DVertex& vertex = v[i];
+        // The colour holds the random value's draw as the vertex shader unpacks it.
+        const int draw = static_cast<int>(vertex.Color.getRed() * 256 + vertex.Color.getGreen());
+        ASSERT_EQ(vertex.Normal.Z, static_cast<float>(draw / 32767.0)) << i;
         ASSERT_LE(std::fabs(vertex.Pos.X), 2.0f);
         ASSERT_LE(std::fabs(vertex.Pos.Y), 2.0f);
         ASSERT_LE(std::fabs(vertex.Pos.Z), 2.0f);

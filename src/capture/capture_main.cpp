@@ -35,7 +35,7 @@ const char* const OPTIONS =
     "  --size WxH            draw at W x H pixels (default 1280x720); other shapes than\n"
     "                        16:9 get black bars. A size the driver cannot make: exit 2\n"
     "  --puff-squares        draw every puff on its whole texture square, as the cloud was\n"
-    "                        first drawn (the same look at about twice the fill)\n"
+    "                        first drawn (the same look at about three times the fill)\n"
     "  --jobs N              share the frames among N processes (default: one per core);\n"
     "                        stills and video are the same as with --jobs 1. A bench\n"
     "                        always runs as one job\n"

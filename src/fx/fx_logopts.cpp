@@ -4,9 +4,6 @@
 // reported and rejected (fx/point_file.h parses it), and init fails.
 #include "fx/fx_logopts.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -140,17 +137,6 @@ void buildScene(scene::SMesh* mesh)
     material.ZWriteEnable = false;
     material.BackfaceCulling = false;
     material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(addLogoMaterial());
-}
-
-// The shaders write each point's size while this is on. The null device has no GL context.
-void programPointSize(video::IVideoDriver* driver, bool on)
-{
-    if (driver->getDriverType() != video::EDT_OPENGL)
-        return;
-    if (on)
-        glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
-    else
-        glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
 }
 
 // The lens for `time`: on the ellipse inscribed in the logo's rectangle, 2 radians a second,

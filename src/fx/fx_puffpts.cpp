@@ -1,10 +1,12 @@
-// The transition puffs: one static mesh of 16,384 textured puffs in a cube around the viewer,
-// turned slowly as a whole; the shaders spread each puff around its projected centre and
-// light it by the transition colour. Drawn last in every frame, over every other effect.
-// Each puff is a quad fitted to the visible part of the texture, and the vertex shader shrinks
-// it further to the part that still adds a few levels to the frame: the same picture as whole
-// texture squares (--puff-squares) at about half the blended pixels. Quads, not polygons: a
-// software rasteriser shades small triangles in whole blocks, so more sides cost more.
+// The transition puffs: 16,384 textured puffs in a cube around the viewer, turned slowly as a
+// whole; the shaders spread each puff around its projected centre and light it by the
+// transition colour. Drawn last in every frame, over every other effect.
+// Each puff is fitted to the visible part of the texture, and the vertex shader shrinks it
+// further to the part that still adds a few levels to the frame: the same picture as whole
+// texture squares (--puff-squares) at about a third of the shaded pixels. A software rasteriser
+// shades every primitive in whole 4x4 blocks, so a puff is one primitive where it can be: a
+// point sprite when it lies wholly on the screen, else a quad (one static mesh of quads, one
+// array of points, the shader choosing for each puff which of the two passes draws it).
 #include "fx/fx_puffpts.h"
 
 #include <algorithm>
@@ -26,7 +28,12 @@ constexpr int OUTLINE_SIDES = 4; // edges along the axes: the bright texels' bou
 // Texels dimmer than this (premultiplied, 0..1) add under half a level even to the brightest
 // puff, whose light stays below 0.5: the outline leaves them out.
 constexpr float OUTLINE_THRESHOLD = 1.0f / 255.0f;
-constexpr int REACH_STEPS = 10; // mReach[] in fx_puffpts.vs
+// mReach[] in fx_puffpts.vs: eight steps an octave of brightness, up to 2^9 times the threshold.
+constexpr int REACH_STEPS_PER_OCTAVE = 8;
+constexpr int REACH_STEPS = 72; // the last steps, past the brightest texel, are 0
+
+// The user data of the two shader materials.
+enum PuffPass : s32 { QUAD_PASS = 0, SPRITE_PASS = 1 };
 
 class PuffPtsShaderCallBack : public video::IShaderConstantSetCallBack {
 public:
@@ -34,7 +41,10 @@ public:
 
     f32 time = 0.0f;
     video::SColorf colour{0.0f, 0.0f, 0.0f, 1.0f};
-    f32 reach[REACH_STEPS] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    f32 reach[REACH_STEPS] = {};
+    f32 unit[2] = {0, 0};   // a texture-square corner's offset in the normal
+    f32 corner[2] = {1, 1}; // the outline's largest corner
+    f32 maxSprite = 0.0f;   // pixels; 0: every puff a quad
 };
 
 // The program holds the callback's first reference for the whole run, so the engine's
@@ -42,18 +52,36 @@ public:
 PuffPtsShaderCallBack callback;
 scene::ISceneManager* sceneManager = nullptr;
 scene::IMeshSceneNode* puffNode = nullptr;
+// The sprite pass: one point a puff; empty with squares.
+std::vector<video::S3DVertex> sprites;
+video::SMaterial spriteMaterial;
 double previousTime = 0.0;
 core::vector3df rotation(0, 0, 0);
 
-void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32)
+void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32 userData)
 {
     setTransformConstants(services);
     services->setVertexShaderConstant("mTime", &time, 1);
     const f32 rgba[4] = {colour.r, colour.g, colour.b, colour.a};
     services->setVertexShaderConstant("mColor", rgba, 4);
     services->setVertexShaderConstant("mReach[0]", reach, REACH_STEPS);
+    const f32 spritePass = userData == SPRITE_PASS ? 1.0f : 0.0f;
+    services->setVertexShaderConstant("mSprites", &spritePass, 1);
+    services->setPixelShaderConstant("mSprites", &spritePass, 1);
+    services->setVertexShaderConstant("mUnit", unit, 2);
+    services->setVertexShaderConstant("mCorner", corner, 2);
+    const core::rect<s32> viewport = services->getVideoDriver()->getViewPort();
+    const f32 pixels[2] = {static_cast<f32>(viewport.getWidth()), static_cast<f32>(viewport.getHeight())};
+    services->setVertexShaderConstant("mViewport", pixels, 2);
+    services->setVertexShaderConstant("mMaxSprite", &maxSprite, 1);
     const s32 textureUnit = 0;
     services->setPixelShaderConstant("texture", &textureUnit, 1);
+}
+
+// The normal's x offset for a corner of the texture's square: 0.01 of the screen's height.
+f32 puffUnitX(u32 width, u32 height)
+{
+    return static_cast<f32>(height * 0.01 / width);
 }
 
 f32 spread(int r)
@@ -61,13 +89,21 @@ f32 spread(int r)
     return static_cast<f32>((r / 32767.0 * 2 - 1) * 2);
 }
 
-void addPuff(scene::CMeshBuffer<video::S3DVertex>* buffer, const core::vector3df& centre, f32 g, f32 s,
+// A puff's random value's draw r (0..32767) in a vertex colour: red the high byte, green the
+// low one, as the vertex shader unpacks it.
+video::SColor packedRandom(int r)
+{
+    return video::SColor(255, static_cast<u32>(r >> 8), static_cast<u32>(r & 255), 0);
+}
+
+void addPuff(scene::CMeshBuffer<video::S3DVertex>* buffer, const core::vector3df& centre, int r, f32 s,
              const PuffOutline& outline)
 {
     const u16 first = static_cast<u16>(buffer->Vertices.size());
+    const f32 g = static_cast<f32>(r / 32767.0);
     for (const core::vector2df& corner : outline) {
         buffer->Vertices.push_back(video::S3DVertex(centre, core::vector3df(corner.X * s, corner.Y * 0.01f, g),
-            video::SColor(0xFFFFFFFF), core::vector2df((corner.X + 1) / 2, (corner.Y + 1) / 2)));
+            packedRandom(r), core::vector2df((corner.X + 1) / 2, (corner.Y + 1) / 2)));
     }
     for (size_t i = 1; i + 1 < outline.size(); ++i) {
         buffer->Indices.push_back(first);
@@ -98,17 +134,27 @@ void forBrightTexels(const video::IImage* image, float threshold, Visit visit)
     }
 }
 
-void fillBuffer(scene::CMeshBuffer<video::S3DVertex>* buffer, LcgRandom& random, int puffs, f32 s,
-                const PuffOutline& outline)
+// Calls `visit(i, centre, r)` for every puff in order: its centre and its own random value's
+// draw r (0..32767; the value is r / 32767).
+template <class Visit>
+void forEachPuff(Visit visit)
 {
-    buffer->Vertices.reallocate(puffs * outline.size());
-    buffer->Indices.reallocate(puffs * (outline.size() - 2) * 3);
-    for (int i = 0; i < puffs; ++i) {
+    LcgRandom random;
+    for (int i = 0; i < PUFFS; ++i) {
         const int r1 = random.next(), r2 = random.next(), r3 = random.next(), r4 = random.next();
-        addPuff(buffer, core::vector3df(spread(r1), spread(r2), spread(r3)), static_cast<f32>(r4 / 32767.0), s, outline);
+        visit(i, core::vector3df(spread(r1), spread(r2), spread(r3)), r4);
     }
-    buffer->recalculateBoundingBox();
-    buffer->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
+}
+
+// One point a puff at its centre, its random value's draw in the colour.
+std::vector<video::S3DVertex> buildPuffSprites()
+{
+    std::vector<video::S3DVertex> points;
+    points.reserve(PUFFS);
+    forEachPuff([&](int, const core::vector3df& centre, int r) {
+        points.push_back(video::S3DVertex(centre, core::vector3df(0, 0, 0), packedRandom(r), core::vector2df(0.5f, 0.5f)));
+    });
+    return points;
 }
 
 void setUpMaterial(video::SMaterial& material, s32 materialType, video::ITexture* texture)
@@ -158,11 +204,12 @@ PuffOutline fitPuffOutline(const video::IImage* image, int sides, float threshol
     return outline;
 }
 
-std::vector<float> puffReach(const video::IImage* image, float threshold, int count)
+std::vector<float> puffReach(const video::IImage* image, float threshold, int count, int stepsPerOctave)
 {
     std::vector<float> radius(count, 0.0f);
     for (int k = 0; image && k < count; ++k) {
-        forBrightTexels(image, threshold * static_cast<float>(1 << k), [&](f32 u0, f32 v0, f32 u1, f32 v1) {
+        const float step = threshold * std::exp2(static_cast<float>(k) / static_cast<float>(std::max(stepsPerOctave, 1)));
+        forBrightTexels(image, step, [&](f32 u0, f32 v0, f32 u1, f32 v1) {
             const f32 u = std::max(std::fabs(u0), std::fabs(u1)), v = std::max(std::fabs(v0), std::fabs(v1));
             radius[k] = std::max(radius[k], std::sqrt(u * u + v * v));
         });
@@ -176,17 +223,36 @@ std::vector<float> puffReach(const video::IImage* image, float threshold, int co
 scene::SMesh* buildPuffMesh(u32 width, u32 height, const PuffOutline& outline)
 {
     auto* mesh = new scene::SMesh();
-    const f32 s = static_cast<f32>(height * 0.01 / width);
+    const f32 s = puffUnitX(width, height);
     const int perBuffer = std::min(PUFFS, 65536 / static_cast<int>(outline.size()));
-    LcgRandom random;
-    for (int done = 0; done < PUFFS; done += perBuffer) {
-        auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
-        fillBuffer(buffer, random, std::min(perBuffer, PUFFS - done), s, outline);
-        mesh->addMeshBuffer(buffer);
-        buffer->drop();
+    scene::CMeshBuffer<video::S3DVertex>* buffer = nullptr;
+    forEachPuff([&](int i, const core::vector3df& centre, int r) {
+        if (i % perBuffer == 0) {
+            buffer = new scene::CMeshBuffer<video::S3DVertex>();
+            const int puffs = std::min(perBuffer, PUFFS - i);
+            buffer->Vertices.reallocate(puffs * outline.size());
+            buffer->Indices.reallocate(puffs * (outline.size() - 2) * 3);
+            mesh->addMeshBuffer(buffer);
+            buffer->drop();
+        }
+        addPuff(buffer, centre, r, s, outline);
+    });
+    for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i) {
+        mesh->getMeshBuffer(i)->recalculateBoundingBox();
+        mesh->getMeshBuffer(i)->setHardwareMappingHint(scene::EHM_STATIC, scene::EBT_VERTEX_AND_INDEX);
     }
     mesh->recalculateBoundingBox();
     return mesh;
+}
+
+// The outline's largest corner offsets along u and v (the sprite's half width, in -1..1 units).
+void setOutlineCorner(const PuffOutline& outline)
+{
+    callback.corner[0] = callback.corner[1] = 0.0f;
+    for (const core::vector2df& c : outline) {
+        callback.corner[0] = std::max(callback.corner[0], std::fabs(c.X));
+        callback.corner[1] = std::max(callback.corner[1], std::fabs(c.Y));
+    }
 }
 
 bool PuffPtsFx::init()
@@ -195,28 +261,49 @@ bool PuffPtsFx::init()
     const char* const textureFile = "data/oldies/trebbopuff.png";
     PuffOutline outline = squareOutline();
     std::fill(std::begin(callback.reach), std::end(callback.reach), 1.0f);
+    callback.maxSprite = 0.0f;
+    sprites.clear();
     if (fitted) {
         video::IImage* image = driver->createImageFromFile(textureFile);
         outline = fitPuffOutline(image, OUTLINE_SIDES, OUTLINE_THRESHOLD);
-        const std::vector<float> reach = puffReach(image, OUTLINE_THRESHOLD, REACH_STEPS);
+        const std::vector<float> reach = puffReach(image, OUTLINE_THRESHOLD, REACH_STEPS, REACH_STEPS_PER_OCTAVE);
         std::copy(reach.begin(), reach.end(), callback.reach);
         if (image)
             image->drop();
+        callback.maxSprite = largestPointSize(driver);
+        if (callback.maxSprite > 0.0f)
+            sprites = buildPuffSprites();
     }
     // Puff sizes are fractions of the viewport, which is the layout area at any output size.
     scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT, outline);
+    callback.unit[0] = puffUnitX(LAYOUT_WIDTH, LAYOUT_HEIGHT);
+    callback.unit[1] = 0.01f;
+    setOutlineCorner(outline);
 
     sceneManager = createSceneWithCamera(core::vector3df(0, 0.5f, -1.5f));
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();
 
     video::ITexture* texture = driver->getTexture(textureFile);
-    const s32 materialType = driver->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
-        "data/fx_puffpts.vs", "main", video::EVST_VS_1_1, "data/fx_puffpts.fs", "main", video::EPST_PS_1_1,
-        "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0,
-        &callback, video::EMT_TRANSPARENT_ADD_COLOR, 0, video::EGSL_DEFAULT);
+    const auto addMaterial = [&](PuffPass pass) {
+        return driver->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
+            "data/fx_puffpts.vs", "main", video::EVST_VS_1_1, "data/fx_puffpts.fs", "main", video::EPST_PS_1_1,
+            "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0,
+            &callback, video::EMT_TRANSPARENT_ADD_COLOR, pass, video::EGSL_DEFAULT);
+    };
+    const s32 materialType = addMaterial(QUAD_PASS);
     for (u32 i = 0; i < puffNode->getMaterialCount(); ++i)
         setUpMaterial(puffNode->getMaterial(i), materialType, texture);
+    spriteMaterial = video::SMaterial();
+    const s32 spriteType = sprites.empty() ? -1 : addMaterial(SPRITE_PASS);
+    if (spriteType < 0) {
+        // No sprite pass: the quads draw every puff.
+        sprites.clear();
+        callback.maxSprite = 0.0f;
+    } else {
+        setUpMaterial(spriteMaterial, spriteType, texture);
+        spriteMaterial.Thickness = callback.maxSprite;
+    }
 
     initialized = true;
     return true;
@@ -228,8 +315,27 @@ void PuffPtsFx::deinit()
         sceneManager->drop();
     sceneManager = nullptr;
     puffNode = nullptr;
+    sprites.clear();
     initialized = false;
 }
+
+namespace {
+
+// The sprite pass, after the quads: the same world, view and projection.
+void drawSprites(video::IVideoDriver* driver)
+{
+    if (sprites.empty())
+        return;
+    driver->setTransform(video::ETS_WORLD, puffNode->getAbsoluteTransformation());
+    driver->setMaterial(spriteMaterial);
+    programPointSize(driver, true);
+    const u32 count = static_cast<u32>(sprites.size());
+    driver->drawVertexPrimitiveList(sprites.data(), count, nullptr, count, video::EVT_STANDARD,
+                                    scene::EPT_POINT_SPRITES, video::EIT_16BIT);
+    programPointSize(driver, false);
+}
+
+} // namespace
 
 void PuffPtsFx::render(double time, int)
 {
@@ -247,6 +353,7 @@ void PuffPtsFx::render(double time, int)
     rotation.Y += rateY * dt;
     puffNode->setRotation(rotation);
     sceneManager->drawAll();
+    drawSprites(sceneManager->getVideoDriver());
     previousTime = time;
 }
 

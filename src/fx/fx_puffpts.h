@@ -21,9 +21,10 @@ PuffOutline squareOutline();
 // The square when no texel does or the image is missing.
 PuffOutline fitPuffOutline(const irr::video::IImage* image, int sides, float threshold);
 
-// How far out the puff reaches at brightness thresholds `threshold` x 2^k, k = 0 .. count-1,
-// as fractions of the first: the radius of the farthest texel that reaches each threshold.
-std::vector<float> puffReach(const irr::video::IImage* image, float threshold, int count);
+// How far out the puff reaches at brightness thresholds `threshold` x 2^(k / stepsPerOctave),
+// k = 0 .. count-1, as fractions of the first: the radius of the farthest texel that reaches
+// each threshold; 0 where no texel does.
+std::vector<float> puffReach(const irr::video::IImage* image, float threshold, int count, int stepsPerOctave);
 
 class PuffPtsFx : public Fx {
 public:
@@ -33,7 +34,7 @@ public:
 
     irr::video::SColorf color{0.0f, 0.0f, 0.0f, 1.0f};
     // False before init: every puff covers the whole texture square, as the cloud was first
-    // drawn (a reference for comparisons; about twice the fill).
+    // drawn (a reference for comparisons; about three times the shaded fragments).
     bool fitted = true;
 
     // The puff node while the effect is initialised, else null (for tests).

@@ -1,5 +1,8 @@
-// The transform constants of the point-sprite shaders.
+// The transform constants of the point-sprite shaders, and their point-size switch.
 #include "fx/shader_constants.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
 
 using namespace irr;
 
@@ -17,4 +20,23 @@ void setTransformConstants(video::IMaterialRendererServices* services)
     worldViewProj *= world;
     services->setVertexShaderConstant("mWorldViewProj", worldViewProj.pointer(), 16);
     services->setVertexShaderConstant("mTransWorld", world.getTransposed().pointer(), 16);
+}
+
+void programPointSize(video::IVideoDriver* driver, bool on)
+{
+    if (driver->getDriverType() != video::EDT_OPENGL)
+        return;
+    if (on)
+        glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+    else
+        glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
+}
+
+float largestPointSize(video::IVideoDriver* driver)
+{
+    if (driver->getDriverType() != video::EDT_OPENGL)
+        return 0.0f;
+    GLfloat range[2] = {0.0f, 0.0f};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
+    return range[1];
 }
