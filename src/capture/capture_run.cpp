@@ -218,11 +218,12 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
 }
 
 // A frame of another slice: every effect renders, so frame-stepped state moves on exactly as
-// in a full draw, but nothing reaches the picture (the clear included), which costs little.
+// in a full draw, but nothing reaches the picture (the clear included) and nothing is presented,
+// which costs little.
 void runFrameUndrawn(int timeMs)
 {
     glEnable(GL_RASTERIZER_DISCARD);
-    drawFrame(timeMs);
+    renderFrameUnshown(timeMs);
     glDisable(GL_RASTERIZER_DISCARD);
 }
 

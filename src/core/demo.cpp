@@ -157,7 +157,9 @@ bool loopGoesOn()
     return true;
 }
 
-void drawFrame(int timeMs, const std::function<void()>& beforePresent)
+namespace {
+// Sets the clock, begins the scene and runs the effects: a frame up to its present.
+void renderFrame(int timeMs)
 {
     demoTimeMs = timeMs;
     demoTime = timeMs / 1000.0;
@@ -165,6 +167,18 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
     updateEffects(schedule.rows, schedule.count, schedule.transition);
+}
+} // namespace
+
+void renderFrameUnshown(int timeMs)
+{
+    renderFrame(timeMs);
+}
+
+void drawFrame(int timeMs, const std::function<void()>& beforePresent)
+{
+    renderFrame(timeMs);
+    video::IVideoDriver* driver = device->getVideoDriver();
     if (beforePresent)
         beforePresent();
     driver->endScene();

@@ -56,6 +56,10 @@ bool loopGoesOn();
 // every 100th frame writes the frame rate into the window caption. `beforePresent`, when
 // given, runs after the effects and before the frame is presented (to read it back).
 void drawFrame(int timeMs, const std::function<void()>& beforePresent = {});
+// drawFrame without the present (nor the frame count): the clock moves and every effect renders,
+// and the frame is never shown. For a capture's frames of another job, drawn with rasterisation
+// off, whose present (a multisample resolve and a copy to the X server) cost as much again.
+void renderFrameUnshown(int timeMs);
 
 // The demo clock over a millisecond timer: 0 at the first reading, never negative.
 struct DemoClock {
