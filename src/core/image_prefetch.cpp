@@ -24,15 +24,20 @@ constexpr size_t LARGEST = 64u << 20;
 
 // --- Reading the archive: its central directory, then each entry's data. ---
 
-uint32_t le32(const std::string& s, size_t at)
+uint32_t byteAt(const std::string& s, size_t at)
 {
-    return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) | static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8
-        | static_cast<uint32_t>(static_cast<unsigned char>(s[at + 2])) << 16 | static_cast<uint32_t>(static_cast<unsigned char>(s[at + 3])) << 24;
+    return static_cast<unsigned char>(s[at]);
 }
 
+// Little-endian numbers of the archive's records.
 uint32_t le16(const std::string& s, size_t at)
 {
-    return static_cast<uint32_t>(static_cast<unsigned char>(s[at])) | static_cast<uint32_t>(static_cast<unsigned char>(s[at + 1])) << 8;
+    return byteAt(s, at) | byteAt(s, at + 1) << 8;
+}
+
+uint32_t le32(const std::string& s, size_t at)
+{
+    return le16(s, at) | le16(s, at + 2) << 16;
 }
 
 bool endsWith(const std::string& s, const char* tail)
