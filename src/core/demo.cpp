@@ -157,9 +157,7 @@ bool loopGoesOn()
     return true;
 }
 
-namespace {
-// Sets the clock, begins the scene and runs the effects: a frame up to its present.
-void renderFrame(int timeMs)
+void renderFrameUnshown(int timeMs)
 {
     demoTimeMs = timeMs;
     demoTime = timeMs / 1000.0;
@@ -168,16 +166,10 @@ void renderFrame(int timeMs)
     enterLayoutArea(driver); // every frame: the window may have been resized
     updateEffects(schedule.rows, schedule.count, schedule.transition);
 }
-} // namespace
-
-void renderFrameUnshown(int timeMs)
-{
-    renderFrame(timeMs);
-}
 
 void drawFrame(int timeMs, const std::function<void()>& beforePresent)
 {
-    renderFrame(timeMs);
+    renderFrameUnshown(timeMs);
     video::IVideoDriver* driver = device->getVideoDriver();
     if (beforePresent)
         beforePresent();

@@ -40,10 +40,11 @@ uint32_t le32(const std::string& s, size_t at)
     return le16(s, at) | le16(s, at + 2) << 16;
 }
 
-bool endsWith(const std::string& s, const char* tail)
+// Not the engine's hasFileExtension: that one takes "." and ".." for any extension.
+bool isPngName(const std::string& name)
 {
-    const size_t n = std::strlen(tail);
-    return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
+    const std::string tail = ".png";
+    return name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Raw deflate data to `size` bytes; false when it does not inflate to exactly that.
@@ -75,7 +76,7 @@ bool readEntry(const std::string& zip, size_t& at, std::vector<ArchivedFile>& fi
         return false;
     ArchivedFile file{zip.substr(at + 46, nameLength), ""};
     at += 46 + nameLength + extra + comment;
-    if (!endsWith(file.name, ".png") || (method != 0 && method != 8) || size > LARGEST)
+    if (!isPngName(file.name) || (method != 0 && method != 8) || size > LARGEST)
         return true;
     if (static_cast<size_t>(local) + 30 > zip.size() || le32(zip, local) != 0x04034b50)
         return false;
@@ -150,7 +151,7 @@ void setTransforms(png_structp png, png_infop info)
         png_set_gamma(png, screenGamma, 0.45455);
 }
 
-// False for anything but a whole PNG image.
+// The pixels of `bytes`; false for anything but a whole PNG image.
 bool decode(const std::string& bytes, Decoded& out)
 {
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8))
@@ -192,7 +193,6 @@ bool decode(const std::string& bytes, Decoded& out)
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    out.bytes = bytes;
     return true;
 }
 
@@ -209,7 +209,7 @@ std::vector<ArchivedFile> folderPngFiles(const std::string& folder)
     DIR* dir = opendir(folder.c_str());
     for (dirent* entry = dir ? readdir(dir) : nullptr; entry; entry = readdir(dir)) {
         const std::string name = entry->d_name;
-        if (!endsWith(name, ".png"))
+        if (!isPngName(name))
             continue;
         std::ifstream in(folder + "/" + name, std::ios::binary);
         files.push_back({folder + "/" + name, std::string(std::istreambuf_iterator<char>(in), {})});
@@ -224,10 +224,11 @@ try {
     std::vector<ArchivedFile> files = folderPngFiles(folder);
     for (ArchivedFile& file : archivedPngFiles(zipFile))
         files.push_back(std::move(file));
-    for (const ArchivedFile& file : files) {
+    for (ArchivedFile& file : files) {
         auto image = std::make_unique<Decoded>();
         if (!decode(file.bytes, *image))
             continue;
+        image->bytes = std::move(file.bytes);
         const std::lock_guard<std::mutex> hold(store->lock);
         store->images.push_back(std::move(image));
     }

@@ -25,6 +25,11 @@ struct Element {
     const char* end = nullptr;
 };
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
 // The first <name ...>...</name> in [from, to); false when there is none or it is unclosed.
 bool findElement(const char* from, const char* to, const char* name, Element& element)
 {
@@ -33,7 +38,7 @@ bool findElement(const char* from, const char* to, const char* name, Element& el
     size_t at = text.find(open);
     while (at != std::string_view::npos) {
         const char next = at + open.size() < text.size() ? text[at + open.size()] : '\0';
-        if (next == '>' || next == ' ' || next == '\t' || next == '\n' || next == '\r')
+        if (next == '>' || isSpace(next))
             break;
         at = text.find(open, at + 1);
     }
@@ -60,11 +65,6 @@ std::string attribute(const std::string& tag, const char* name)
         return "";
     const size_t from = at + key.size(), to = tag.find('"', from);
     return to == std::string::npos ? "" : tag.substr(from, to - from);
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
 // Numbers are read as the engine's loader reads them, so the mesh is the same to the bit.
