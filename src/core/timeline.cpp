@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "core/demo.h"
 #include "core/report.h"
@@ -73,9 +74,14 @@ void initEffects(TimelineEntry* rows, int count)
             row.fx = nullptr;
             continue;
         }
+        // A prewarm compiles, uploads and builds what the effect's first frame needs; what it
+        // would draw is covered in black. With rasterisation off, nothing is drawn, and the other
+        // cores are free for the loading.
+        glEnable(GL_RASTERIZER_DISCARD);
         watched(i, FxProbe::PREWARM, [&] { row.fx->render(-1.0, -1); });
-        // A software rasteriser draws queued work only when told to. Told now, it draws this
-        // prewarm on the other cores while the next effect loads, not all of them at the end.
+        glDisable(GL_RASTERIZER_DISCARD);
+        // A software rasteriser draws queued work (an init's drawing into textures) only when
+        // told to. Told now, it draws on the other cores while the next effect loads.
         glFlush();
     }
     // Whatever the prewarm renders drew, the frame the viewer sees is black.
