@@ -1,27 +1,56 @@
-// The tunable the programs restart with: added to whatever the user set, never over their own
-// word on huge pages (so a restarted program, which has it, does not restart again).
+// The heap on huge pages: a large block lands on the advised heap, not in a mapping of its own,
+// and a user's own word on huge pages leaves everything as it was.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/huge_pages.h"
 
 namespace {
 
-TEST(HugePages, TunableIsAddedOnceAndTheUsersOwnSettingStands)
+// The VmFlags of the mapping that holds `address`, from /proc/self/smaps; empty when none does.
+std::string flagsOfMappingHolding(const void* address)
 {
-    struct Case {
-        const char* present;
-        const char* wanted;
-    };
-    const Case cases[] = {
-        {nullptr, "glibc.malloc.hugetlb=1"},
-        {"", "glibc.malloc.hugetlb=1"},
-        {"glibc.malloc.arena_max=2", "glibc.malloc.arena_max=2:glibc.malloc.hugetlb=1"},
-        {"glibc.malloc.hugetlb=1", ""},
-        {"glibc.malloc.hugetlb=0", ""},
-        {"glibc.malloc.arena_max=2:glibc.malloc.hugetlb=2", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(tunablesWithHugePages(c.present), c.wanted) << (c.present ? c.present : "(unset)");
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        uintptr_t from = 0;
+        uintptr_t to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line;
+    }
+    return "";
+}
+
+TEST(HugePages, LargeBlocksLandOnTheAdvisedHeapUnlessTheUserSaidOtherwise)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator has a heap of its own";
+#else
+    // The user's word first: this must change nothing, so it comes before the real call.
+    EXPECT_FALSE(useHugePagesForHeap("glibc.malloc.arena_max=2:glibc.malloc.hugetlb=0"));
+    void* const before = std::malloc(size_t(8) << 20);
+    EXPECT_EQ(flagsOfMappingHolding(before).find(" hg"), std::string::npos) << flagsOfMappingHolding(before);
+    std::free(before);
+
+    ASSERT_TRUE(useHugePagesForHeap(nullptr));
+    void* const block = std::malloc(size_t(8) << 20);
+    const std::string flags = flagsOfMappingHolding(block);
+    EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+    std::free(block);
+#endif
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Entry point of jubilee-capture. See capture.h for what it does; --help lists the options.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "capture/capture.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jubilee-capture: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
-    restartWithHugePages(argv);
+    useHugePagesForHeap(std::getenv("GLIBC_TUNABLES"));
     std::string missing;
     if (!enterDataFolder(missing)) {
         std::fprintf(stderr, "jubilee-capture: %s\n", missing.c_str());

@@ -2,6 +2,7 @@
 // arguments into the command-line text and runs the demo. "jubilee w" runs in a 1280x720
 // window, anything else full screen. Exit code 1 when the data folder is missing or the
 // window cannot be made.
+#include <cstdlib>
 #include <string>
 
 #include "core/demo.h"
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
 {
     if (answerInfoOption(argc, argv, "jubilee", HELP))
         return 0;
-    restartWithHugePages(argv);
+    useHugePagesForHeap(std::getenv("GLIBC_TUNABLES"));
     std::string missing;
     if (!enterDataFolder(missing)) {
         showWarningBox("Error/data", missing.c_str());
