@@ -21,7 +21,7 @@ const char* const HELP =
     "A self-running real-time audiovisual demo with music, 195 seconds long.\n"
     "\n"
     "  w, W, wide, ...  a first argument starting with w or W: a 1280x720 window\n"
-    "                   any other argument, or none: full screen at 1280x720\n"
+    "                   any other argument, or none: full screen at the screen's own size\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
