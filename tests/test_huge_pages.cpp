@@ -12,6 +12,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZER_HEAP = true;
+#else
+constexpr bool SANITIZER_HEAP = false;
+#endif
+
 // The VmFlags of the mapping that holds `address`, from /proc/self/smaps; empty when none does.
 std::string flagsOfMappingHolding(const void* address)
 {
@@ -36,9 +42,8 @@ std::string flagsOfMappingHolding(const void* address)
 
 TEST(HugePages, LargeBlocksLandOnTheAdvisedHeapUnlessTheUserSaidOtherwise)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator has a heap of its own";
-#else
+    if (SANITIZER_HEAP)
+        GTEST_SKIP() << "the sanitizer's allocator has a heap of its own";
     // The user's word first: this must change nothing, so it comes before the real call.
     EXPECT_FALSE(useHugePagesForHeap("glibc.malloc.arena_max=2:glibc.malloc.hugetlb=0"));
     void* const before = std::malloc(size_t(8) << 20);
@@ -50,7 +55,6 @@ TEST(HugePages, LargeBlocksLandOnTheAdvisedHeapUnlessTheUserSaidOtherwise)
     const std::string flags = flagsOfMappingHolding(block);
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
     std::free(block);
-#endif
 }
 
 } // namespace
