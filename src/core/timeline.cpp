@@ -84,7 +84,7 @@ void initEffects(TimelineEntry* rows, int count)
         // told to. Told now, it draws on the other cores while the next effect loads.
         glFlush();
     }
-    // Whatever the prewarm renders drew, the frame the viewer sees is black.
+    // The init pass's frame, which the viewer sees, is black, whatever the clear left there.
     const video::SColor black(0xff000000);
     const core::recti screen(0, 0, static_cast<s32>(driver->getScreenSize().Width),
                              static_cast<s32>(driver->getScreenSize().Height));

@@ -37,7 +37,7 @@ bool useHugePagesForHeap(const char* tunables)
     std::free(block);
     mallopt(M_TOP_PAD, DEFAULT_TOP_PAD);
     char* const end = static_cast<char*>(sbrk(0));
-    if (end == reinterpret_cast<char*>(-1) || end <= start + GROWTH_BLOCK)
+    if (end <= start + GROWTH_BLOCK)
         return false;
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     char* const from = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(start) & ~(page - 1));
