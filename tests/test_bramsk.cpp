@@ -42,7 +42,6 @@ TEST_F(BramskTest, InitHidesTheRodsAndAimsTwentyBelowTheBubble)
 
 TEST_F(BramskTest, CameraSitsAtTheOriginUntilTheHoldStartsThenRisesOntoItsCircle)
 {
-    demoTimeMs = 0;
     fx.render(-1.0, -1);
     EXPECT_EQ(camera()->getPosition(), vector3df(0, 0, 0));
     renderAtShare(-0.1f);

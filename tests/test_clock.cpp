@@ -1,4 +1,5 @@
-// The demo clock and the frame loop's end: negative readings, the 195-second end, Escape.
+// The player's clock and keys, and the frame loop's end: pause and seek, timer readings that go
+// back, the 195-second end, Escape.
 #include <vector>
 
 #include "core/demo.h"
@@ -7,27 +8,70 @@
 
 namespace {
 
-TEST(DemoClock, StartsAtZeroAndCountsTheTimerFromTheFirstFrame)
+TEST(DemoClock, ShowsTheStartTimeAtTheFirstReadingThenRunsWithTheTimer)
 {
-    std::vector<irr::u32> readings = {5000, 5003, 5020, 6000};
-    size_t next = 0;
-    DemoClock clock;
-    auto read = [&] { return readings[next++]; };
-    EXPECT_EQ(clock.tick(read), 3); // start and now both read in the first frame
-    EXPECT_EQ(clock.tick(read), 20);
-    EXPECT_EQ(clock.tick(read), 1000);
+    for (int fromMs : {0, 93000}) {
+        DemoClock clock(fromMs);
+        EXPECT_EQ(clock.tick(5000), fromMs);
+        EXPECT_EQ(clock.tick(5020), fromMs + 20);
+        EXPECT_EQ(clock.tick(6000), fromMs + 1000);
+    }
 }
 
-TEST(DemoClock, AReadingBelowTheStartGivesZeroAndCountsOnFromThere)
+TEST(DemoClock, AReadingBelowTheLastHoldsTheClockAndItRunsOnFromThere)
 {
-    std::vector<irr::u32> readings = {5000, 5100, 4000, 4010, 4500};
-    size_t next = 0;
     DemoClock clock;
-    auto read = [&] { return readings[next++]; };
-    EXPECT_EQ(clock.tick(read), 100);
-    EXPECT_EQ(clock.tick(read), 0);
-    EXPECT_EQ(clock.tick(read), 10);
-    EXPECT_EQ(clock.tick(read), 500);
+    EXPECT_EQ(clock.tick(5000), 0);
+    EXPECT_EQ(clock.tick(5100), 100);
+    EXPECT_EQ(clock.tick(4000), 100);
+    EXPECT_EQ(clock.tick(4010), 110);
+}
+
+// Each step: the call at timer reading `now`, then what tick(now) gives.
+TEST(DemoClock, PauseHoldsTheTimeAndSeeksMoveItPausedOrNot)
+{
+    enum Call { TICK, PAUSE, SEEK };
+    const struct {
+        Call call;
+        irr::u32 now;
+        int toMs;
+        int expected;
+    } steps[] = {
+        {TICK, 1000, 0, 50000},  {TICK, 1500, 0, 50500},  {PAUSE, 1600, 0, 50600},
+        {TICK, 9000, 0, 50600},  {SEEK, 9100, 55600, 55600}, {TICK, 9900, 0, 55600},
+        {PAUSE, 10000, 0, 55600}, {TICK, 10250, 0, 55850}, {SEEK, 10300, -7000, 0},
+        {TICK, 10400, 0, 100},
+    };
+    DemoClock clock(50000);
+    for (const auto& s : steps) {
+        if (s.call == PAUSE)
+            clock.togglePause(s.now);
+        else if (s.call == SEEK)
+            clock.seek(s.toMs, s.now);
+        EXPECT_EQ(clock.tick(s.now), s.expected) << "at " << s.now;
+    }
+}
+
+TEST(PlayerKeys, SpaceArrowsPagesAndHomeAreCommandsOnlyWhenPressed)
+{
+    const struct {
+        irr::EKEY_CODE key;
+        PlayerCommand::Kind kind;
+        int seekMs;
+    } keys[] = {{irr::KEY_SPACE, PlayerCommand::TOGGLE_PAUSE, 0}, {irr::KEY_LEFT, PlayerCommand::SEEK_BY, -5000},
+                {irr::KEY_RIGHT, PlayerCommand::SEEK_BY, 5000},   {irr::KEY_PRIOR, PlayerCommand::SEEK_BY, -30000},
+                {irr::KEY_NEXT, PlayerCommand::SEEK_BY, 30000},   {irr::KEY_HOME, PlayerCommand::SEEK_TO_START, 0},
+                {irr::KEY_KEY_A, PlayerCommand::NONE, 0}};
+    for (const auto& k : keys) {
+        irr::SEvent event{};
+        event.EventType = irr::EET_KEY_INPUT_EVENT;
+        event.KeyInput.Key = k.key;
+        event.KeyInput.PressedDown = true;
+        EXPECT_EQ(playerCommandFor(event).kind, k.kind) << k.key;
+        EXPECT_EQ(playerCommandFor(event).seekMs, k.seekMs) << k.key;
+        event.KeyInput.PressedDown = false;
+        EXPECT_EQ(playerCommandFor(event).kind, PlayerCommand::NONE) << k.key;
+    }
 }
 
 // Counts the frames the loop draws: the only effect of the schedule the loop is given.
@@ -44,8 +88,6 @@ protected:
         NullDeviceTest::SetUp();
         setSchedule({&row, 1, &transition});
         running = true;
-        demoTime = 0;
-        demoTimeMs = 0;
     }
     void TearDown() override
     {
@@ -79,9 +121,14 @@ TEST_F(FrameLoopTest, EscapePressedEndsTheLoopBeforeTheNextFrameReleaseAloneDoes
     EXPECT_FALSE(receiver.OnEvent(key));
     EXPECT_TRUE(running);
 
-    key.KeyInput.Key = irr::KEY_SPACE;
+    key.KeyInput.Key = irr::KEY_KEY_A;
     key.KeyInput.PressedDown = true;
     EXPECT_FALSE(receiver.OnEvent(key));
+    EXPECT_TRUE(running);
+    key.KeyInput.Key = irr::KEY_SPACE; // a player key: kept for the loop, the demo goes on
+    EXPECT_TRUE(receiver.OnEvent(key));
+    EXPECT_EQ(takePlayerCommand().kind, PlayerCommand::TOGGLE_PAUSE);
+    EXPECT_EQ(takePlayerCommand().kind, PlayerCommand::NONE);
     EXPECT_TRUE(running);
 
     ASSERT_TRUE(loopGoesOn());

@@ -16,6 +16,7 @@
 #include "core/fx.h"
 #include "fx/effects.h"
 #include "fx/fx_logopts.h"
+#include "fx/motion_steps.h"
 #include "fx/point_file.h"
 #include "test_support.h"
 
@@ -269,19 +270,26 @@ TEST_F(LogoTest, TheLogoTurnsAt5DegreesASecondFromEdgeOnAtTheHoldStart)
     }
 }
 
+// The lens each frame draws with is the one of the motion step before the frame's time.
 TEST_F(LogoTest, TheLensRunsOnTheEllipseInTheRectangleAndGainsStrengthFrom2To7SecondsIn)
 {
     write(manyPoints(10)); // rectangle (0, 0) to (1000, 500)
     ASSERT_TRUE(logoPtsFx.init());
-    const double strength[][2] = {{-1.0, 0}, {15.33, 0}, {17.33, 0}, {19.83, 0.5}, {22.33, 1}, {33.9, 1}};
+    const auto renderAt = [](double t) {
+        const int ms = static_cast<int>(std::lround(t * 1000));
+        logoPtsFx.render(t, ms);
+        return stepTimeMs(lastStepAt(ms) - 1) / 1000.0;
+    };
+    const double strength[][2] = {{15.33, 0}, {17.33, 0}, {19.83, 0.5}, {22.33, 1}, {33.9, 1}};
     for (const auto& c : strength) {
-        logoPtsFx.render(c[0], 0);
-        EXPECT_NEAR(logoPtsLens().Z, c[1], 1e-5) << c[0];
+        renderAt(c[0]);
+        EXPECT_NEAR(logoPtsLens().Z, c[1], 0.01) << c[0];
     }
     for (double t : {0.0, 14.5, 16.2, 20.0, 25.785, 31.4159}) {
-        logoPtsFx.render(t, 0);
-        EXPECT_NEAR(logoPtsLens().X, 1.5 * std::cos(2 * t), 1e-4) << t;
-        EXPECT_NEAR(logoPtsLens().Y, -0.75 * std::sin(2 * t), 1e-4) << t;
+        const double lensTime = renderAt(t);
+        EXPECT_NEAR(lensTime, t - 1.0 / 60, 0.003) << t;
+        EXPECT_NEAR(logoPtsLens().X, 1.5 * std::cos(2 * lensTime), 1e-4) << t;
+        EXPECT_NEAR(logoPtsLens().Y, -0.75 * std::sin(2 * lensTime), 1e-4) << t;
     }
 }
 

@@ -1,5 +1,5 @@
 // Music over SDL's audio drivers: `disk` writes what would be played to a file, so the test
-// hears whether the stream reaches the output and stops at closeMusic.
+// hears whether the stream reaches the output, pauses, seeks and stops at closeMusic.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +86,38 @@ TEST_F(MusicTest, SoundReachesTheOutputAfterPlayAndStopsAtClose)
     wait(300);
     EXPECT_EQ(readFile(out).size(), atClose) << "output still written after closeMusic";
     EXPECT_TRUE(reports.reports().empty());
+}
+
+// Paused, the driver writes silence; resumed, sound again; a seek after the track has played
+// to its end plays it again from there.
+TEST_F(MusicTest, PausedTheOutputIsSilentAndASeekAfterTheEndPlaysAgain)
+{
+    makeTrack();
+    const std::string out = folder + "/out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    ASSERT_TRUE(initMusic());
+    playMusic(1.0);
+    ASSERT_TRUE(waitFor([&] { return anyNonZero(readFile(out), 0); }));
+
+    pauseMusic(true);
+    const size_t paused = readFile(out).size() + 16384; // what was mixed before the pause
+    ASSERT_TRUE(waitFor([&] { return readFile(out).size() > paused + 16384; }));
+    EXPECT_FALSE(anyNonZero(readFile(out), paused)) << "sound while paused";
+    pauseMusic(false);
+    const size_t resumed = readFile(out).size();
+    EXPECT_TRUE(waitFor([&] { return anyNonZero(readFile(out), resumed); })) << "no sound after resuming";
+
+    // The second left plays out, then a stretch of silence: the track has ended.
+    const auto silentTail = [&] {
+        const std::string bytes = readFile(out);
+        return bytes.size() > 2 * 44100 * 4 && !anyNonZero(bytes, bytes.size() - 44100 * 4 / 2);
+    };
+    ASSERT_TRUE(waitFor(silentTail)) << "the track never ended";
+    const size_t ended = readFile(out).size();
+    seekMusic(0.5);
+    EXPECT_TRUE(waitFor([&] { return anyNonZero(readFile(out), ended); })) << "no sound after the seek";
+    closeMusic();
 }
 
 TEST_F(MusicTest, AMissingTrackIsReportedOnceAndTheDemoGoesOnSilent)

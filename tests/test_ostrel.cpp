@@ -35,9 +35,7 @@ TEST_F(OstrelTest, ShellsTurnAtSteadyRatesFromTheClock)
 
 TEST_F(OstrelTest, CameraStartsAtMarkerZeroOneSecondInAndHoldsFromThreeQuarters)
 {
-    demoTimeMs = 0; // the prewarm: the clock still reads 0, every angle zero
-    fx.render(-1.0, -1);
-    EXPECT_EQ(rotationOf("kuori2"), vector3df(0, 0, 0));
+    fx.render(-1.0, -1); // the prewarm
     EXPECT_TRUE(camera()->getPosition().equals(path[0].position, 1e-3f));
 
     fx.render(30.738, 30738); // effectTime 1 s: t = 0

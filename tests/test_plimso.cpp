@@ -76,7 +76,7 @@ TEST_F(PlimsoTest, CameraSinksFromTheLightToHeightZeroAimedAtTheTurningBrain)
         EXPECT_EQ(cameraPosition().Z, l.Z);
         EXPECT_NEAR(cameraPosition().Y, c.height, 1e-4f);
         EXPECT_EQ(smgr->getActiveCamera()->getTarget(), aivot->getPosition());
-        EXPECT_EQ(aivot->getRotation(), vector3df(0, static_cast<f32>(demoTimeMs) / 20, 0));
+        EXPECT_EQ(aivot->getRotation(), vector3df(0, static_cast<f32>(std::lround(c.seconds * 1000)) / 20, 0));
     }
     renderAt(fx.holdStart);
     EXPECT_EQ(cameraPosition(), l);
@@ -84,10 +84,8 @@ TEST_F(PlimsoTest, CameraSinksFromTheLightToHeightZeroAimedAtTheTurningBrain)
 
 TEST_F(PlimsoTest, BrainKeepsFullSizeThroughTheShowAndShrinksOnlyAfterHoldEnd)
 {
-    demoTimeMs = 0;
     fx.render(-1.0, -1); // the prewarm
     EXPECT_EQ(cameraPosition(), light->getPosition());
-    EXPECT_EQ(aivot->getRotation(), vector3df(0, 0, 0));
     EXPECT_EQ(aivot->getScale(), vector3df(1, 1, 1));
     for (double s : {fx.showStart, 105.0, fx.showEnd - 0.001}) {
         renderAt(s);

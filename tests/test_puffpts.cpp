@@ -94,7 +94,7 @@ TEST_F(PuffTest, TurningRatesChangeLinearlyOverTheFirstThreeMinutes)
     struct Case {
         double t, x, y;
     };
-    const Case cases[] = {{0.0, 10, -10}, {45.0, 5, -5}, {90.0, 0, 0}, {180.0, -10, 10}, {400.0, -10, 10}};
+    const Case cases[] = {{0.01, 10, -10}, {45.0, 5, -5}, {90.0, 0, 0}, {180.0, -10, 10}, {400.0, -10, 10}};
     for (const Case& c : cases) {
         const core::vector2df rate = rateAt(c.t);
         EXPECT_NEAR(rate.X, c.x, 0.05) << c.t;
@@ -102,36 +102,38 @@ TEST_F(PuffTest, TurningRatesChangeLinearlyOverTheFirstThreeMinutes)
     }
 }
 
-TEST_F(PuffTest, TurnsThereAndBackOverThreeMinutesAndBackwardsWhenTimeGoesBack)
+TEST_F(PuffTest, TurnsThereAndBackOverThreeMinutes)
 {
     puffPtsFx.render(0.0, 0);
     const core::vector3df start = puffPtsFx.node()->getRotation();
-    for (int ms = 10; ms <= 180000; ms += 10)
-        puffPtsFx.render(ms / 1000.0, ms);
+    puffPtsFx.render(180.0, 180000);
     const core::vector3df end = puffPtsFx.node()->getRotation();
     EXPECT_NEAR(end.X, start.X, 0.5);
     EXPECT_NEAR(end.Y, start.Y, 0.5);
     EXPECT_EQ(end.Z, 0.0f);
-
-    puffPtsFx.render(10.0, 0);
-    const float at10 = puffPtsFx.node()->getRotation().X;
-    puffPtsFx.render(9.0, 0);
-    EXPECT_NEAR(puffPtsFx.node()->getRotation().X, at10 - 9.0f, 0.01); // rate at 9 s: 9 deg/s
 }
 
-TEST_F(PuffTest, AfterDeinitNothingDrawsAndTheClockOfTheCloudStandsStill)
+// The turn at a time is the same whatever frames were drawn before: at 10, 30 or 60 frames a
+// second, after a jump back, and after the effect was released and loaded again.
+TEST_F(PuffTest, TheTurnAtATimeDependsOnThatTimeAlone)
 {
-    puffPtsFx.render(5.0, 0);
-    const core::vector3df at5 = puffPtsFx.node()->getRotation();
+    const auto turnAt = [](int ms) {
+        puffPtsFx.render(ms / 1000.0, ms);
+        return puffPtsFx.node()->getRotation();
+    };
+    for (int fps : {10, 30, 60, 144}) {
+        for (int k = 0; k * 1000 / fps <= 100000; ++k)
+            turnAt(k * 1000 / fps);
+        EXPECT_EQ(turnAt(100000), puffCloudRotation(100.0)) << fps;
+    }
+    const core::vector3df at150 = turnAt(150000);
+    turnAt(190000);
+    EXPECT_EQ(turnAt(150000), at150);
     puffPtsFx.deinit();
     EXPECT_EQ(puffPtsFx.node(), nullptr);
-    EXPECT_FALSE(puffPtsFx.initialized);
-    puffPtsFx.render(50.0, 0); // no node: nothing drawn, previous time kept at 5 s
-
+    puffPtsFx.render(50.0, 50000); // released: nothing drawn
     ASSERT_TRUE(puffPtsFx.init());
-    puffPtsFx.render(5.5, 0);
-    const core::vector3df after = puffPtsFx.node()->getRotation();
-    EXPECT_NEAR(after.X - at5.X, 0.5f * ((1 - 5.5f / 180) * 20 - 10), 0.01);
+    EXPECT_EQ(turnAt(150000), at150);
 }
 
 } // namespace

@@ -36,15 +36,11 @@ TEST_F(QuorvTest, SceneHasItsNodesAndInitSetsTheBottleAndTheNearPlane)
     EXPECT_EQ(camera()->getTarget(), node("l1")->getPosition());
 }
 
-TEST_F(QuorvTest, PrewarmTurnsNothingAndLeavesTheLidAlone)
+TEST_F(QuorvTest, PrewarmLeavesTheLidShutAndTheCameraAtThePathStart)
 {
-    const vector3df mark(1, 2, 3);
-    node("roskiskansi")->setRotation(mark);
-    node("pallo")->setRotation(mark);
-    demoTimeMs = 0;
+    const vector3df shut = node("roskiskansi")->getRotation();
     fx.render(-1.0, -1);
-    EXPECT_EQ(node("pallo")->getRotation(), vector3df(0, 0, 0));
-    EXPECT_EQ(node("roskiskansi")->getRotation(), mark);
+    EXPECT_EQ(node("roskiskansi")->getRotation(), shut);
     EXPECT_TRUE(camera()->getPosition().equals(path[0].position, 1e-4f));
     EXPECT_FLOAT_EQ(camera()->getNearValue(), 0.1f);
 }
@@ -72,17 +68,16 @@ TEST_F(QuorvTest, CameraLooksOneSecondAheadAndHoldsFromItsStop)
 
 TEST_F(QuorvTest, BallTurnsFromTheClockAndTheLidOpensAfterFifteenSeconds)
 {
-    const vector3df mark(1, 2, 3);
-    node("roskiskansi")->setRotation(mark);
-    renderAtEffectTime(15.0); // exactly 15 s: not yet
-    EXPECT_EQ(node("roskiskansi")->getRotation(), mark);
+    const vector3df shut = node("roskiskansi")->getRotation();
+    renderAtEffectTime(16.0);
+    renderAtEffectTime(15.0); // exactly 15 s: not yet, whatever was drawn before
+    EXPECT_EQ(node("roskiskansi")->getRotation(), shut);
 
     renderAtEffectTime(15.001);
     EXPECT_TRUE(node("roskiskansi")->getRotation().equals(vector3df(0, 0, 0), 0.02f));
     renderAtEffectTime(16.955);
     EXPECT_TRUE(node("roskiskansi")->getRotation().equals(vector3df(19.55f, 0, 0), 1e-2f));
 
-    demoTimeMs = 12000;
     fx.render(12.0, 12000);
     EXPECT_TRUE(node("pallo")->getRotation().equals(vector3df(300, 600, 400), 1e-3f));
 }

@@ -131,7 +131,6 @@ void SceneEffectTest::open()
 
 void SceneEffectTest::renderAt(double seconds, int ms)
 {
-    demoTimeMs = ms;
     fx.render(seconds, ms);
 }
 

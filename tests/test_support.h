@@ -57,7 +57,7 @@ protected:
     void TearDown() override;
     // Runs init and takes the scene manager and its marker path; fails the test when either fails.
     void open();
-    // Sets the demo clock to `seconds` (`ms` in whole milliseconds) and renders.
+    // Renders the effect at `seconds` (`ms` in whole milliseconds).
     void renderAt(double seconds, int ms);
     // The same with the clock at `seconds` rounded to whole milliseconds.
     void renderAt(double seconds);

@@ -57,9 +57,7 @@ protected:
     std::vector<std::string> renderedAt(int timeMs)
     {
         calls.clear();
-        demoTimeMs = timeMs;
-        demoTime = timeMs / 1000.0;
-        updateEffects(rows, TIMELINE_ROWS, &transition);
+        updateEffects(rows, TIMELINE_ROWS, timeMs, &transition);
         std::vector<std::string> names;
         for (const std::string& c : calls)
             names.push_back(c.substr(0, c.find('.')));

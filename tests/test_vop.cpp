@@ -5,6 +5,7 @@
 #include "core/demo.h"
 #include "core/fx.h"
 #include "fx/effects.h"
+#include "fx/motion_steps.h"
 #include "fx/scene_fx.h"
 #include "test_support.h"
 
@@ -12,8 +13,6 @@ using namespace irr;
 using core::vector3df;
 
 namespace {
-
-const vector3df UNTOUCHED(1, 2, 3);
 
 class VopTest : public SceneEffectTest {
 protected:
@@ -48,19 +47,32 @@ TEST_F(VopTest, KattoIsAMeshTurnedOverWithEveryVertexRecoloured)
     }
 }
 
-TEST_F(VopTest, GoreSpinsOnlyInsideItsTwoWindowsBoundsIncluded)
+// Inside a window gore turns with the clock; after one it keeps the angle of the window's last
+// motion step; before the first it keeps the file's. The same whatever was drawn before.
+TEST_F(VopTest, GoreSpinsOnlyInsideItsTwoWindowsAndKeepsTheLastAngleAfterEach)
 {
+    const vector3df fromFile = gore->getRotation();
+    const auto msAt = [&](double effectTime) { return static_cast<int>(std::lround((fx.holdStart + effectTime) * 1000)); };
+    const auto angleAtLastStepOf = [&](double windowEnd) {
+        renderAt(stepTimeMs(lastStepAt(msAt(windowEnd))) / 1000.0);
+        return gore->getRotation();
+    };
+    const vector3df held[] = {angleAtLastStepOf(6), angleAtLastStepOf(9)};
+    EXPECT_NE(held[0], held[1]);
+    enum Kind { FILE, SPUN, HELD1, HELD2 };
     const struct {
         double effectTime;
-        bool spun;
-    } cases[] = {{4.999, false}, {5, true}, {5.5, true}, {6, true}, {6.001, false}, {7.999, false},
-                 {8, true}, {9, true}, {9.001, false}, {16.9, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.effectTime);
-        gore->setRotation(UNTOUCHED);
-        renderAtEffectTime(c.effectTime);
-        const vector3df expected = c.spun ? vector3df(0, static_cast<f32>(demoTimeMs / 3.0), 0) : UNTOUCHED;
-        EXPECT_EQ(gore->getRotation(), expected);
+        Kind kind;
+    } cases[] = {{4.999, FILE}, {5, SPUN}, {5.5, SPUN}, {6, SPUN}, {6.001, HELD1}, {7.999, HELD1},
+                 {8, SPUN}, {9, SPUN}, {9.001, HELD2}, {16.9, HELD2}};
+    for (double before : {16.9, 0.0}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.effectTime);
+            renderAtEffectTime(before);
+            renderAtEffectTime(c.effectTime);
+            const vector3df expected[] = {fromFile, vector3df(0, static_cast<f32>(msAt(c.effectTime) / 3.0), 0), held[0], held[1]};
+            EXPECT_EQ(gore->getRotation(), expected[c.kind]);
+        }
     }
 }
 
@@ -86,10 +98,9 @@ TEST_F(VopTest, CameraFollowsOneSecondBehindAndAimsTwoAboveGore)
 
 TEST_F(VopTest, PrewarmPlacesBothAtMarkerZeroWithoutSpinning)
 {
-    gore->setRotation(UNTOUCHED);
-    demoTimeMs = 0;
+    const vector3df fromFile = gore->getRotation();
     fx.render(-1.0, -1);
-    EXPECT_EQ(gore->getRotation(), UNTOUCHED);
+    EXPECT_EQ(gore->getRotation(), fromFile);
     EXPECT_EQ(gore->getPosition(), path[0].position);
     EXPECT_EQ(camera()->getPosition(), path[0].position + vector3df(6, 2.5f, 0));
 }

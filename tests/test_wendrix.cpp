@@ -114,7 +114,6 @@ TEST_F(WendrixTest, TrenchIsParallaxMappedAndFighterNormalMapped)
 TEST_F(WendrixTest, PrewarmHeadingIsZeroAndTheCameraChasesTheFighter)
 {
     start();
-    demoTimeMs = 0;
     fx.render(-1.0, -1);
     EXPECT_EQ(enemy->getRotation(), vector3df(0, 0, 0));
     ScenePath path;

@@ -1,5 +1,7 @@
-// Zarnel on the null device: the values init and the prewarm leave, the per-frame steps, the
-// late reset (once per process, since its count is never set back: one test alone reaches it).
+// Zarnel on the null device: the values init leaves, the motion steps of demo time, the late
+// restart of the satellites.
+#include <cmath>
+
 #include "core/demo.h"
 #include "core/fx.h"
 #include "fx/effects.h"
@@ -35,58 +37,66 @@ protected:
     scene::ISceneNode* kukka = nullptr;
 };
 
-TEST_F(ZarnelTest, InitPlacesTheNodesAndThePrewarmTakesTheFirstStep)
+TEST_F(ZarnelTest, InitPlacesTheNodesAndThePrewarmMovesNothing)
 {
+    fx.render(-1.0, -1);
     expectSatellitesAfter(0);
     EXPECT_EQ(kukka->getPosition(), vector3df(-0.2f, -0.6f, 1.0f));
     EXPECT_EQ(kukka->getScale(), vector3df(0, 0, 0));
     const scene::ICameraSceneNode* camera = smgr->getActiveCamera();
     EXPECT_EQ(camera->getPosition(), vector3df(-0.6f, -1.0f, 2.0f));
     EXPECT_EQ(camera->getTarget(), vector3df(0, 0, 0));
-
-    demoTimeMs = 0;
-    fx.render(-1.0, -1);
-    EXPECT_EQ(sat->getPosition(), vector3df(-0.01f, 0, 0.01f));
-    EXPECT_EQ(sat->getScale(), vector3df(-0.04f, -0.04f, 0.04f));
-    EXPECT_EQ(sat->getRotation(), vector3df(0, 0, 0));
-    EXPECT_EQ(sat2->getPosition(), vector3df(-3.092f, 0.4f, 0.5f));
-    EXPECT_EQ(kukka->getScale(), vector3df(0.005f, 0.005f, 0.005f));
 }
 
-TEST_F(ZarnelTest, FramesStepLinearlyAndOnlyTheSpinFollowsTheClock)
+// The nodes move 60 steps a second of demo time, whatever the frame rate or the frames before.
+TEST_F(ZarnelTest, StepsFollowTheDemoTimeAtAnyFrameRate)
 {
-    for (int n = 1; n <= 300; ++n)
-        frameAt(2.0); // the same time every frame: the steps count frames, not seconds
-    expectSatellitesAfter(300);
-    EXPECT_NEAR(kukka->getScale().X, 1.5f, 1e-4f);
+    frameAt(2.0);
+    const vector3df at2 = sat->getPosition();
+    const float flowerAt2 = kukka->getScale().X;
+    frameAt(3.0);
+    EXPECT_TRUE((sat->getPosition() - at2).equals(vector3df(-0.6f, 0, 0.6f), 1e-3f));
+    EXPECT_NEAR(kukka->getScale().X - flowerAt2, 0.3f, 1e-3f);
+
+    const int endMs = static_cast<int>(std::lround((fx.holdStart + 10) * 1000));
+    for (int fps : {10, 60, 144}) {
+        const int firstMs = static_cast<int>(std::lround(fx.showStart * 1000));
+        for (int ms = firstMs; ms < endMs; ms += 1000 / fps)
+            renderAt(ms / 1000.0, ms);
+        renderAt(endMs / 1000.0, endMs);
+        const vector3df position = sat->getPosition(), scale = sat->getScale(), flower = kukka->getScale();
+        frameAt(16.0);
+        renderAt(endMs / 1000.0, endMs); // a jump back lands the same
+        EXPECT_EQ(sat->getPosition(), position) << fps;
+        EXPECT_EQ(sat->getScale(), scale) << fps;
+        EXPECT_EQ(kukka->getScale(), flower) << fps;
+    }
     frameAt(4.0);
-    EXPECT_EQ(sat->getRotation(), vector3df(0, 0, demoTimeMs / 20.0f));
+    EXPECT_EQ(sat->getRotation(), vector3df(0, 0, std::lround((fx.holdStart + 4.0) * 1000) / 20.0f));
     const scene::ICameraSceneNode* camera = smgr->getActiveCamera();
     EXPECT_EQ(camera->getPosition(), vector3df(-0.6f, -1.0f, 2.0f));
     EXPECT_EQ(camera->getTarget(), vector3df(0, 0, 0));
 }
 
-// The one test that reaches 17 s: the reset can happen only once in a process, and no other
-// test depends on whether it has.
-TEST_F(ZarnelTest, LateResetFiresOnceAtSeventeenSecondsThenTheFrameSteps)
+// At 17 s of effect time the satellites start over, the flower does not; going back before 17 s
+// finds them where they were, and a fresh init changes nothing.
+TEST_F(ZarnelTest, SatellitesStartOverAtSeventeenSecondsTheFlowerGrowsOn)
 {
-    for (int n = 0; n < 10; ++n)
-        frameAt(16.9);
-    frameAt(16.999);
-    expectSatellitesAfter(11);
-    frameAt(17.0005); // the first frame at or after 17 s: reset, then this frame's step
+    frameAt(16.99);
+    const vector3df late = sat->getPosition();
+    const float flower = kukka->getScale().X;
+    EXPECT_LT(late.X, -10.0f);
+    frameAt(17.02); // the first step at or after 17 s: the restart and its step
     expectSatellitesAfter(1);
-    EXPECT_NEAR(kukka->getScale().X, 0.005f * 12, 1e-5f) << "the flower is never reset";
-    frameAt(17.005);
-    expectSatellitesAfter(2);
+    EXPECT_GT(kukka->getScale().X, flower);
+    frameAt(16.99);
+    EXPECT_EQ(sat->getPosition(), late);
     fx.deinit();
     ASSERT_TRUE(fx.init());
     sat = sceneManagerOf(fx)->getSceneNodeFromName("satelliitti");
     sat2 = sceneManagerOf(fx)->getSceneNodeFromName("satelliitti2");
-    frameAt(17.0);
-    expectSatellitesAfter(1); // no second reset, even after a fresh init
-    frameAt(17.0);
-    expectSatellitesAfter(2);
+    frameAt(17.02);
+    expectSatellitesAfter(1);
 }
 
 } // namespace

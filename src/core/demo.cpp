@@ -4,6 +4,7 @@
 // then text objects -> release pass -> music -> device.
 #include "core/demo.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cwchar>
@@ -27,7 +28,13 @@ bool running = true;
 namespace {
 EventReceiver eventReceiver;
 int frameCount = 0;
+int frameTimeMs = 0; // the demo time of the last frame drawn
+PlayerCommand pendingCommand;
 Schedule schedule = {nullptr, 0, nullptr};
+
+constexpr int SHORT_SEEK_MS = 5000;
+constexpr int LONG_SEEK_MS = 30000;
+constexpr int DEMO_LENGTH_MS = static_cast<int>(DEMO_LENGTH * 1000);
 }
 
 void setSchedule(const Schedule& rows)
@@ -37,6 +44,28 @@ void setSchedule(const Schedule& rows)
 
 EventReceiver::~EventReceiver() = default;
 
+PlayerCommand playerCommandFor(const SEvent& event)
+{
+    if (event.EventType != EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown)
+        return {};
+    switch (event.KeyInput.Key) {
+    case KEY_SPACE:
+        return {PlayerCommand::TOGGLE_PAUSE};
+    case KEY_LEFT:
+        return {PlayerCommand::SEEK_BY, -SHORT_SEEK_MS};
+    case KEY_RIGHT:
+        return {PlayerCommand::SEEK_BY, SHORT_SEEK_MS};
+    case KEY_PRIOR:
+        return {PlayerCommand::SEEK_BY, -LONG_SEEK_MS};
+    case KEY_NEXT:
+        return {PlayerCommand::SEEK_BY, LONG_SEEK_MS};
+    case KEY_HOME:
+        return {PlayerCommand::SEEK_TO_START};
+    default:
+        return {};
+    }
+}
+
 bool EventReceiver::OnEvent(const SEvent& event)
 {
     if (event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown
@@ -44,7 +73,50 @@ bool EventReceiver::OnEvent(const SEvent& event)
         running = false;
         return true;
     }
-    return false;
+    const PlayerCommand command = playerCommandFor(event);
+    if (command.kind == PlayerCommand::NONE)
+        return false;
+    pendingCommand = command;
+    return true;
+}
+
+PlayerCommand takePlayerCommand()
+{
+    const PlayerCommand command = pendingCommand;
+    pendingCommand = PlayerCommand();
+    return command;
+}
+
+int DemoClock::tick(u32 now)
+{
+    if (!started) {
+        started = true;
+        anchor = now;
+    }
+    if (isPaused)
+        return anchorMs;
+    if (now < anchor) {
+        anchorMs = lastMs;
+        anchor = now;
+    }
+    lastMs = anchorMs + static_cast<int>(now - anchor);
+    return lastMs;
+}
+
+void DemoClock::togglePause(u32 now)
+{
+    const int ms = tick(now);
+    isPaused = !isPaused;
+    anchorMs = ms;
+    anchor = now;
+}
+
+void DemoClock::seek(int toMs, u32 now)
+{
+    tick(now);
+    anchorMs = toMs < 0 ? 0 : toMs;
+    lastMs = anchorMs;
+    anchor = now;
 }
 
 bool wantsWindow(const char* commandLine)
@@ -152,19 +224,18 @@ bool loopGoesOn()
         running = false;
     if (!running)
         return false;
-    if (demoTime >= DEMO_LENGTH)
+    if (frameTimeMs >= DEMO_LENGTH_MS)
         running = false;
     return true;
 }
 
 void renderFrameUnshown(int timeMs)
 {
-    demoTimeMs = timeMs;
-    demoTime = timeMs / 1000.0;
+    frameTimeMs = timeMs;
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
-    updateEffects(schedule.rows, schedule.count, schedule.transition);
+    updateEffects(schedule.rows, schedule.count, timeMs, schedule.transition);
 }
 
 void drawFrame(int timeMs, const std::function<void()>& beforePresent)
@@ -183,18 +254,54 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     }
 }
 
-bool runDemo(const Schedule& rows, const char* commandLine)
+namespace {
+
+// Carries out a player key on the clock and the music together.
+void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
+{
+    switch (command.kind) {
+    case PlayerCommand::NONE:
+        return;
+    case PlayerCommand::TOGGLE_PAUSE:
+        clock.togglePause(now);
+        pauseMusic(clock.paused());
+        return;
+    case PlayerCommand::SEEK_BY:
+    case PlayerCommand::SEEK_TO_START: {
+        const int from = clock.tick(now);
+        const int to = command.kind == PlayerCommand::SEEK_BY ? from + command.seekMs : 0;
+        clock.seek(std::min(std::max(to, 0), DEMO_LENGTH_MS), now);
+        seekMusic(clock.tick(now) / 1000.0);
+        return;
+    }
+    }
+}
+
+} // namespace
+
+bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
 {
     installQuitSignals();
     if (!startDemo(rows, commandLine))
         return false;
-    playMusic();
-
     ITimer* timer = device->getTimer();
-    DemoClock clock;
+    DemoClock clock(fromMs);
+    playMusic(fromMs / 1000.0);
+    clock.tick(timer->getTime());
+
+    int shownMs = -1;
+    int idleTurns = 0;
     while (loopGoesOn()) {
-        drawFrame(clock.tick([timer] { return timer->getTime(); }));
-        device->sleep(10, false);
+        obey(takePlayerCommand(), clock, timer->getTime());
+        const int timeMs = clock.tick(timer->getTime());
+        // Paused, the picture is the same: drawn again only now and then (the window may have
+        // been resized or uncovered), and the machine is left alone in between.
+        const bool same = clock.paused() && timeMs == shownMs;
+        idleTurns = same ? idleTurns + 1 : 0;
+        if (!same || idleTurns % 8 == 0)
+            drawFrame(timeMs);
+        shownMs = timeMs;
+        device->sleep(clock.paused() ? 30 : 10, false);
     }
 
     stopDemo();

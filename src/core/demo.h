@@ -16,12 +16,26 @@ constexpr double DEMO_LENGTH = 195.0;
 // What every frame is cleared to before the effects draw (A8R8G8B8).
 constexpr irr::u32 CLEAR_COLOUR = 0xff223355;
 
+// What a key asks of the player: nothing, pause or resume, a jump by `seekMs`, or back to 0.
+struct PlayerCommand {
+    enum Kind { NONE, TOGGLE_PAUSE, SEEK_BY, SEEK_TO_START } kind = NONE;
+    int seekMs = 0; // with SEEK_BY
+};
+
+// The player's keys, pressed down: Space pauses and resumes; Left and Right jump 5 s back and
+// forward, Page Up and Page Down 30 s; Home goes back to 0. Any other key or event: NONE.
+PlayerCommand playerCommandFor(const irr::SEvent& event);
+
 class EventReceiver : public irr::IEventReceiver {
 public:
     ~EventReceiver() override;
-    // Escape pressed down ends the demo; every other event is left alone.
+    // Escape pressed down ends the demo; a player key (playerCommandFor) is kept for the frame
+    // loop's next turn (takePlayerCommand); every other event is left alone.
     bool OnEvent(const irr::SEvent& event) override;
 };
+
+// The player key pressed since the last call, or NONE; the last one wins.
+PlayerCommand takePlayerCommand();
 
 // True when the command-line text asks for a window: its first character is w or W.
 bool wantsWindow(const char* commandLine);
@@ -32,9 +46,10 @@ bool wantsWindow(const char* commandLine);
 // borderless window covering the screen at its current mode (see platform/x_window.h).
 bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {});
 
-// Installs the quit-signal handlers, then start-up, frame loop and shut-down over `schedule`.
-// False only when the device cannot be created.
-bool runDemo(const Schedule& schedule, const char* commandLine);
+// Installs the quit-signal handlers, then start-up, frame loop and shut-down over `schedule`,
+// the show and its music starting at demo time `fromMs`; the player's keys pause and seek
+// both together. False only when the device cannot be created.
+bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0);
 
 // Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
 // it, a test drawing frames without start-up sets it itself. The rows must outlive the loop.
@@ -52,32 +67,32 @@ void stopDemo();
 // it was destroyed.
 bool loopGoesOn();
 
-// Sets the clock to `timeMs`, draws the frame (clear, layout area, effects, present) and counts it;
+// Draws the frame for demo time `timeMs` (clear, layout area, effects, present) and counts it;
 // every 100th frame writes the frame rate into the window caption. `beforePresent`, when
 // given, runs after the effects and before the frame is presented (to read it back).
 void drawFrame(int timeMs, const std::function<void()>& beforePresent = {});
-// drawFrame without the present (nor the frame count): the clock moves and every effect renders,
-// and the frame is never shown. For a capture's frames of another job, drawn with rasterisation
-// off, whose present (a multisample resolve and a copy to the X server) cost as much again.
+// drawFrame without the present (nor the frame count): every effect renders, and the frame is
+// never shown.
 void renderFrameUnshown(int timeMs);
 
-// The demo clock over a millisecond timer: 0 at the first reading, never negative.
-struct DemoClock {
-    irr::u32 start = 0;  // 0 until taken
-    irr::s32 offset = 0; // moves the clock back to 0 after a reading below the start
+// The player's demo clock over a millisecond timer: at the first reading it shows `fromMs`, then
+// runs with the timer; paused it stands still; a seek moves it and it runs on from there. It
+// never goes below 0, and a timer reading below the last one holds it where it was.
+class DemoClock {
+public:
+    explicit DemoClock(int fromMs = 0) : anchorMs(fromMs < 0 ? 0 : fromMs) {}
+    // The demo time in ms at timer reading `now`.
+    int tick(irr::u32 now);
+    // Pauses or resumes at `now`.
+    void togglePause(irr::u32 now);
+    // Moves the clock to `toMs` (0 at the least) at `now`, paused or not.
+    void seek(int toMs, irr::u32 now);
+    bool paused() const { return isPaused; }
 
-    // `read` returns the timer in ms; it is called twice in the first frame, once after.
-    template <class Read>
-    int tick(Read read)
-    {
-        if (start == 0)
-            start = read();
-        const irr::u32 now = read();
-        int ms = static_cast<int>(now + static_cast<irr::u32>(offset) - start);
-        if (ms < 0) {
-            offset = static_cast<irr::s32>(start - now);
-            ms = 0;
-        }
-        return ms;
-    }
+private:
+    bool started = false;
+    bool isPaused = false;
+    irr::u32 anchor = 0; // the timer reading at which the clock showed anchorMs
+    int anchorMs;
+    int lastMs = 0; // the last time tick gave
 };

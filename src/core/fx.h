@@ -1,7 +1,7 @@
-// The effect interface, the rows of a schedule and the demo clock.
-// The frame loop (demo.cpp) writes the clock once a frame and runs the three passes below over
-// the schedule it was given; each effect file defines one static instance of its class and
-// exposes it as an `Fx&`.
+// The effect interface and the rows of a schedule.
+// The frame loop (demo.cpp) runs the three passes below over the schedule it was given, handing
+// every effect the frame's demo time; each effect file defines one static instance of its class
+// and exposes it as an `Fx&`. An effect's picture is a function of the time it is given alone.
 #pragma once
 
 #include <irrlicht.h>
@@ -13,8 +13,9 @@ public:
     virtual bool init();
     // Releases what init loaded.
     virtual void deinit();
-    // Draws the effect for demo time `time` (seconds; `timeMs` the same in whole ms).
-    // Called between the frame's begin and end of scene; must accept -1.0 / -1 (prewarm).
+    // Draws the effect for demo time `time` (seconds; `timeMs` the same in whole ms): the same
+    // picture for the same time, whatever was drawn before. Called between the frame's begin
+    // and end of scene; must accept -1.0 / -1 (prewarm, drawn with rasterisation off).
     virtual void render(double time, int timeMs) = 0;
 
     bool initialized = false;
@@ -48,10 +49,6 @@ struct Schedule {
     irr::video::SColorf* transition; // receives the transition colour every frame (null: none)
 };
 
-// The demo clock: written only by the frame loop, before the frame's scene begins.
-extern int demoTimeMs;  // ms since the first frame
-extern double demoTime; // always demoTimeMs / 1000.0
-
 // Watches the passes over the schedule for the bench: told around every effect's
 // init, prewarm and render (`row` is the timeline index) and after each start-up step of
 // startDemo. The default, no probe, costs one pointer test per call.
@@ -68,9 +65,10 @@ void setFxProbe(FxProbe* probe); // null: none
 FxProbe* fxProbe();
 
 // The three passes over a table of rows (the frame loop runs them over its schedule's).
+// The update pass draws the rows shown at demo time `timeMs` (whole ms since the show's start);
 // `transition` receives the puff colour (white, alpha from the transition level).
 void initEffects(TimelineEntry* rows, int count);
-void updateEffects(TimelineEntry* rows, int count, irr::video::SColorf* transition);
+void updateEffects(TimelineEntry* rows, int count, int timeMs, irr::video::SColorf* transition);
 void releaseEffects(TimelineEntry* rows, int count);
 
 // 1 at any show boundary of the rows, falling linearly to 0 at 2.5 s from the nearest one.

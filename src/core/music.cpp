@@ -19,10 +19,22 @@ bool initMusic()
     return true;
 }
 
-void playMusic()
+void playMusic(double fromSeconds)
 {
     if (musicStream)
-        sound::play(musicStream);
+        sound::play(musicStream, fromSeconds);
+}
+
+void pauseMusic(bool paused)
+{
+    if (musicStream)
+        sound::pause(paused);
+}
+
+void seekMusic(double seconds)
+{
+    if (musicStream)
+        sound::seek(musicStream, seconds);
 }
 
 void closeMusic()

@@ -1,4 +1,4 @@
-// The Fx base, the demo clock and the three passes the frame loop makes over a schedule's rows
+// The Fx base and the three passes the frame loop makes over a schedule's rows
 // (the show's own table is fx/schedule.cpp).
 // A row without an effect (not built, failed init, released) draws nothing, but its show
 // boundaries still raise the transition level.
@@ -14,9 +14,6 @@
 #include "core/report.h"
 
 using namespace irr;
-
-int demoTimeMs = 0;
-double demoTime = 0.0;
 
 namespace {
 FxProbe* probe = nullptr;
@@ -105,15 +102,15 @@ float transitionLevel(const TimelineEntry* rows, int count, double t)
     return 1.0f - x;
 }
 
-void updateEffects(TimelineEntry* rows, int count, video::SColorf* transition)
+void updateEffects(TimelineEntry* rows, int count, int timeMs, video::SColorf* transition)
 {
-    const double t = demoTime;
+    const double t = timeMs / 1000.0;
     const float level = transitionLevel(rows, count, t);
     if (transition)
         *transition = video::SColorf(1.0f, 1.0f, 1.0f, level * 0.98f + 0.02f);
     for (int i = 0; i < count; ++i) {
         if (isShown(rows[i], t))
-            watched(i, FxProbe::RENDER, [&] { rows[i].fx->render(t, demoTimeMs); });
+            watched(i, FxProbe::RENDER, [&] { rows[i].fx->render(t, timeMs); });
     }
 }
 

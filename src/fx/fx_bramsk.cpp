@@ -4,7 +4,6 @@
 // span that has passed; the rods, "sauvat", stay hidden.
 #include <cmath>
 
-#include "core/demo.h"
 #include "fx/effects.h"
 #include "fx/ramps.h"
 #include "fx/scene_fx.h"
@@ -13,20 +12,12 @@ using namespace irr;
 
 namespace {
 
-scene::ISceneManager* sceneManager = nullptr;
-scene::ISceneNode* kupla = nullptr;
-scene::ISceneNode* sormi = nullptr;
-scene::ISceneNode* noppa1 = nullptr;
-scene::ISceneNode* noppa2 = nullptr;
-scene::ISceneNode* sauvat = nullptr;
-ScenePath path;
-
 class BramskFx : public SceneFx {
 public:
     BramskFx()
-        : SceneFx(sceneManager, "data/oldies/bramsk.irr",
+        : SceneFx("data/oldies/bramsk.irr",
                   {{"kupla", &kupla}, {"sormi", &sormi}, {"noppa1", &noppa1}, {"noppa2", &noppa2}, {"sauvat", &sauvat}},
-                  &path)
+                  true)
     {
     }
 
@@ -60,6 +51,13 @@ public:
         noppa2->setRotation(core::vector3df(0, 90 * w3, 0));
         drawScene(sceneManager);
     }
+
+private:
+    scene::ISceneNode* kupla = nullptr;
+    scene::ISceneNode* sormi = nullptr;
+    scene::ISceneNode* noppa1 = nullptr;
+    scene::ISceneNode* noppa2 = nullptr;
+    scene::ISceneNode* sauvat = nullptr;
 };
 
 BramskFx instance;

@@ -29,11 +29,7 @@ constexpr float SCROLL_FROM = 169.93f;
 constexpr float SCROLL_PIXELS = 1000.0f;
 constexpr float WRAP_WIDTH = 1216.0f;
 
-scene::ISceneManager* sceneManager = nullptr; // empty apart from its camera
-
-class EndTextsFx : public TextPageFx<&sceneManager, drawEndPage> {};
-
-EndTextsFx instance;
+TextPageFx instance(drawEndPage);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // LogoPtsFx, timeline row "fx_logopts": the logo read from data/logopts.wbs, one point per
-// vertex of a flat mesh, turning into view about the vertical axis while a lens circles over it.
+// vertex of a flat mesh, turning into view about the vertical axis while a lens circles over it
+// one motion step behind.
 // A point file whose counts or names run past its end, or whose counts are negative, is
 // reported and rejected (fx/point_file.h parses it), and init fails.
 #include "fx/fx_logopts.h"
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/demo.h"
+#include "fx/motion_steps.h"
 #include "core/fx.h"
 #include "fx/shader_constants.h"
 #include "core/report.h"
@@ -26,13 +28,13 @@ const char* const LOGO_FILE = "data/logopts.wbs";
 constexpr u32 MAX_POINTS = 65536; // the 16-bit index range
 constexpr f32 LOGO_SCALE = 0.003f;
 
-// Everything the effect holds between init and deinit.
-struct {
+// The logo the effect holds between init and deinit.
+struct Logo {
     f32 minX = 0, minY = 0, maxX = 0, maxY = 0; // the header's bounding rectangle
     std::vector<LogoShape> shapes;
     scene::ISceneManager* sceneManager = nullptr;
     scene::IMeshSceneNode* node = nullptr;
-} logo;
+};
 
 class LogoPtsShaderCallBack : public video::IShaderConstantSetCallBack {
 public:
@@ -40,10 +42,6 @@ public:
 
     core::vector3df lensPos; // in the logo's model space; z is the lens strength, 0 to 1
 };
-
-// The one callback, alive for the whole run. Its reference count starts at 1, held here, so
-// the engine's grabs and drops for the shader material never delete it.
-LogoPtsShaderCallBack callBack;
 
 void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32)
 {
@@ -58,7 +56,7 @@ void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
 // ---- loading ----------------------------------------------------------------------
 
 // Reads data/logopts.wbs through the engine's file system (the archive included) and parses it.
-bool loadLogo()
+bool loadLogo(Logo& logo)
 {
     io::IReadFile* file = device->getFileSystem()->createAndOpenFile(LOGO_FILE);
     if (!file) {
@@ -94,7 +92,7 @@ bool loadLogo()
 // ---- the scene -------------------------------------------------------------------------
 
 // One vertex per point of the file in file order, the first 65,536 of them.
-scene::SMesh* buildMesh()
+scene::SMesh* buildMesh(const Logo& logo)
 {
     auto* buffer = new scene::CMeshBuffer<video::S3DVertex>();
     const f32 cx = (logo.minX + logo.maxX) * 0.5f;
@@ -116,15 +114,15 @@ scene::SMesh* buildMesh()
     return staticMeshOf(buffer);
 }
 
-s32 addLogoMaterial()
+s32 addLogoMaterial(LogoPtsShaderCallBack* callBack)
 {
     return device->getVideoDriver()->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
         "data/fx_logopts.vs", "main", video::EVST_VS_1_1, "data/fx_logopts.fs", "main", video::EPST_PS_1_1,
-        "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0, &callBack,
+        "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0, callBack,
         video::EMT_TRANSPARENT_ADD_COLOR, 0, video::EGSL_DEFAULT);
 }
 
-void buildScene(scene::SMesh* mesh)
+void buildScene(Logo& logo, scene::SMesh* mesh, LogoPtsShaderCallBack* callBack)
 {
     logo.sceneManager = createSceneWithCamera(core::vector3df(0, 0, -5));
     logo.node = logo.sceneManager->addMeshSceneNode(mesh, nullptr, -1);
@@ -136,12 +134,12 @@ void buildScene(scene::SMesh* mesh)
     material.Lighting = false;
     material.ZWriteEnable = false;
     material.BackfaceCulling = false;
-    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(addLogoMaterial());
+    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(addLogoMaterial(callBack));
 }
 
 // The lens for `time`: on the ellipse inscribed in the logo's rectangle, 2 radians a second,
 // its strength rising from 0 to 1 between 2 s and 7 s after the hold start.
-core::vector3df lensAt(double time, double holdStart)
+core::vector3df lensAt(const Logo& logo, double time, double holdStart)
 {
     const f32 a = static_cast<f32>((time - holdStart - 2) / 5);
     const f32 z = std::clamp(a, 0.0f, 1.0f);
@@ -160,13 +158,19 @@ public:
     bool init() override;
     void deinit() override;
     void render(double time, int timeMs) override;
+
+    Logo logo;
+    // Made at init, handed to the shader material, dropped at deinit (the material keeps its
+    // own reference while the driver holds it).
+    LogoPtsShaderCallBack* callBack = nullptr;
 };
 
 bool LogoPtsFx::init()
 {
-    if (!loadLogo())
+    if (!loadLogo(logo))
         return false;
-    buildScene(buildMesh());
+    callBack = new LogoPtsShaderCallBack();
+    buildScene(logo, buildMesh(logo), callBack);
     initialized = true;
     return true;
 }
@@ -178,10 +182,13 @@ void LogoPtsFx::deinit()
     logo.shapes.clear();
     logo.sceneManager = nullptr;
     logo.node = nullptr;
+    if (callBack)
+        callBack->drop();
+    callBack = nullptr;
     initialized = false;
 }
 
-void LogoPtsFx::render(double time, int)
+void LogoPtsFx::render(double time, int timeMs)
 {
     if (!logo.node || !logo.sceneManager)
         return;
@@ -196,9 +203,10 @@ void LogoPtsFx::render(double time, int)
 
     programPointSize(driver, true);
     logo.node->setRotation(core::vector3df(0, static_cast<f32>((time - holdStart) * 5 - 90), 0));
+    // The lens trails by one motion step, as the show was made (each frame drew the lens of the
+    // frame before it).
+    callBack->lensPos = lensAt(logo, stepTimeMs(lastStepAt(timeMs) - 1) / 1000.0, holdStart);
     logo.sceneManager->drawAll();
-    // Stored after the draw: each draw shows the lens of the render before it.
-    callBack.lensPos = lensAt(time, holdStart);
     programPointSize(driver, false);
 }
 
@@ -210,10 +218,10 @@ Fx& logoPtsFx = instance;
 
 scene::IMeshSceneNode* logoPtsNode()
 {
-    return logo.node;
+    return instance.logo.node;
 }
 
 core::vector3df logoPtsLens()
 {
-    return callBack.lensPos;
+    return instance.callBack ? instance.callBack->lensPos : core::vector3df();
 }

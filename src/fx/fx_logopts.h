@@ -6,5 +6,5 @@
 
 // The node that holds the logo mesh, or null.
 irr::scene::IMeshSceneNode* logoPtsNode();
-// The lens position the next draw will hand to the shaders (stored by the last render).
+// The lens position the last render handed to the shaders; zero while the effect is not loaded.
 irr::core::vector3df logoPtsLens();

@@ -1,7 +1,6 @@
 // Ostrel: five nested shells turning against each other at steady rates, the camera flying the
 // scene's marker path for three quarters of it and then holding, always aimed at "kuori1".
 // Every angle is set from the demo clock, so the picture depends only on the time.
-#include "core/demo.h"
 #include "fx/effects.h"
 #include "fx/scene_fx.h"
 
@@ -9,20 +8,12 @@ using namespace irr;
 
 namespace {
 
-scene::ISceneManager* sceneManager = nullptr;
-scene::ISceneNode* kuori0 = nullptr;
-scene::ISceneNode* kuori1 = nullptr;
-scene::ISceneNode* kuori2 = nullptr;
-scene::ISceneNode* kuori3 = nullptr;
-scene::ISceneNode* kuori4 = nullptr;
-ScenePath path;
-
 class OstrelFx : public SceneFx {
 public:
     OstrelFx()
-        : SceneFx(sceneManager, "data/oldies/ostrel.irr",
+        : SceneFx("data/oldies/ostrel.irr",
                   {{"kuori0", &kuori0}, {"kuori1", &kuori1}, {"kuori2", &kuori2}, {"kuori3", &kuori3}, {"kuori4", &kuori4}},
-                  &path)
+                  true)
     {
     }
 
@@ -33,9 +24,9 @@ public:
         return true;
     }
 
-    void render(double seconds, int) override
+    void render(double seconds, int timeMs) override
     {
-        const f32 m = static_cast<f32>(demoTimeMs);
+        const f32 m = static_cast<f32>(timeMs);
         const core::vector3df r(m / 40, m / 20, m / 30);
         kuori2->setRotation(r);
         kuori3->setRotation(-r);
@@ -50,6 +41,13 @@ public:
         camera()->setTarget(kuori1->getPosition());
         drawScene(sceneManager);
     }
+
+private:
+    scene::ISceneNode* kuori0 = nullptr;
+    scene::ISceneNode* kuori1 = nullptr;
+    scene::ISceneNode* kuori2 = nullptr;
+    scene::ISceneNode* kuori3 = nullptr;
+    scene::ISceneNode* kuori4 = nullptr;
 };
 
 OstrelFx instance;

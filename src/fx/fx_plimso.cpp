@@ -1,7 +1,6 @@
 // Plimso: the brain "aivot" turns at 50 degrees a second while the camera sinks straight down
 // from the scene's first light to height 0 over the hold, always aimed at it. Init lights the
 // brain's material and recomputes its normals on the engine's cached mesh.
-#include "core/demo.h"
 #include "core/report.h"
 #include "fx/effects.h"
 #include "fx/ramps.h"
@@ -11,19 +10,10 @@ using namespace irr;
 
 namespace {
 
-scene::ISceneManager* sceneManager = nullptr;
-scene::ISceneNode* aivot = nullptr;
-
-// The first light the engine's search of the whole scene meets; looked up every time, never kept.
-scene::ISceneNode* firstLight()
-{
-    return sceneManager->getSceneNodeFromType(scene::ESNT_LIGHT, nullptr);
-}
-
 class PlimsoFx : public SceneFx {
 public:
     // Init recomputes the brain's normals and lights its first material.
-    PlimsoFx() : SceneFx(sceneManager, "data/oldies/plimsotest.irr", {{"aivot", &aivot, NodeNeed::Mesh, 1}}) {}
+    PlimsoFx() : SceneFx("data/oldies/plimsotest.irr", {{"aivot", &aivot, NodeNeed::Mesh, 1}}) {}
 
     bool setUp() override
     {
@@ -41,9 +31,9 @@ public:
         return true;
     }
 
-    void render(double seconds, int) override
+    void render(double seconds, int timeMs) override
     {
-        aivot->setRotation(core::vector3df(0, static_cast<f32>(demoTimeMs) / 20, 0));
+        aivot->setRotation(core::vector3df(0, static_cast<f32>(timeMs) / 20, 0));
         const core::vector3df l = firstLight()->getPosition();
         const f32 t = static_cast<f32>(seconds);
         const f32 m = linearStep(t, static_cast<f32>(holdStart), static_cast<f32>(holdEnd));
@@ -55,6 +45,15 @@ public:
         aivot->setScale(core::vector3df(k, k, k));
         drawScene(sceneManager);
     }
+
+private:
+    // The first light the engine's search of the whole scene meets; looked up every time, never kept.
+    scene::ISceneNode* firstLight() const
+    {
+        return sceneManager->getSceneNodeFromType(scene::ESNT_LIGHT, nullptr);
+    }
+
+    scene::ISceneNode* aivot = nullptr;
 };
 
 PlimsoFx instance;

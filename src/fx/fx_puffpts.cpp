@@ -7,6 +7,7 @@
 // shades every primitive in whole 4x4 blocks, so a puff is one primitive where it can be: a
 // point sprite when it lies wholly on the screen, else a quad (one static mesh of quads, one
 // array of points, the shader choosing for each puff which of the two passes draws it).
+// The cloud's turn is a function of the demo time alone (puffCloudRotation).
 #include "fx/fx_puffpts.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "core/demo.h"
 #include "fx/lcg_random.h"
+#include "fx/motion_steps.h"
 #include "fx/shader_constants.h"
 #include "fx/ramps.h"
 #include "fx/scene_fx.h"
@@ -35,6 +37,8 @@ constexpr int REACH_STEPS = 72; // the last steps, past the brightest texel, are
 // The user data of the two shader materials.
 enum PuffPass : s32 { QUAD_PASS = 0, SPRITE_PASS = 1 };
 
+} // namespace
+
 class PuffPtsShaderCallBack : public video::IShaderConstantSetCallBack {
 public:
     void OnSetConstants(video::IMaterialRendererServices* services, s32 userData) override;
@@ -46,17 +50,6 @@ public:
     f32 corner[2] = {1, 1}; // the outline's largest corner
     f32 maxSprite = 0.0f;   // pixels; 0: every puff a quad
 };
-
-// The program holds the callback's first reference for the whole run, so the engine's
-// grab/drop pairs never delete this static object.
-PuffPtsShaderCallBack callback;
-scene::ISceneManager* sceneManager = nullptr;
-scene::IMeshSceneNode* puffNode = nullptr;
-// The sprite pass: one point a puff; empty with squares.
-std::vector<video::S3DVertex> sprites;
-video::SMaterial spriteMaterial;
-double previousTime = 0.0;
-core::vector3df rotation(0, 0, 0);
 
 void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32 userData)
 {
@@ -77,6 +70,8 @@ void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
     const s32 textureUnit = 0;
     services->setPixelShaderConstant("texture", &textureUnit, 1);
 }
+
+namespace {
 
 // The normal's x offset for a corner of the texture's square: 0.01 of the screen's height.
 f32 puffUnitX(u32 width, u32 height)
@@ -245,8 +240,10 @@ scene::SMesh* buildPuffMesh(u32 width, u32 height, const PuffOutline& outline)
     return mesh;
 }
 
+namespace {
+
 // The outline's largest corner offsets along u and v (the sprite's half width, in -1..1 units).
-void setOutlineCorner(const PuffOutline& outline)
+void setOutlineCorner(PuffPtsShaderCallBack& callback, const PuffOutline& outline)
 {
     callback.corner[0] = callback.corner[1] = 0.0f;
     for (const core::vector2df& c : outline) {
@@ -255,30 +252,68 @@ void setOutlineCorner(const PuffOutline& outline)
     }
 }
 
+// The cloud's turn over `span` seconds at the rates of `time`.
+void turn(core::vector3df& rotation, double time, double span)
+{
+    const f32 dt = static_cast<f32>(span);
+    const f32 e = linearStep(static_cast<f32>(time), 0.0f, 180.0f);
+    const f32 rateX = (1 - e) * 20 - 10;
+    const f32 rateY = e * 20 - 10;
+    rotation.X += rateX * dt;
+    rotation.Y += rateY * dt;
+}
+
+} // namespace
+
+core::vector3df puffCloudRotation(double time)
+{
+    core::vector3df rotation(0, 0, 0);
+    if (!(time > 0))
+        return rotation;
+    const int last = lastStepAt(static_cast<int>(std::floor(time * 1000)));
+    double previous = 0.0;
+    for (int k = 1; k <= last; ++k) {
+        const double t = stepTimeMs(k) / 1000.0;
+        turn(rotation, t, t - previous);
+        previous = t;
+    }
+    turn(rotation, time, time - previous);
+    return rotation;
+}
+
+PuffPtsFx::~PuffPtsFx()
+{
+    if (callback)
+        callback->drop();
+}
+
 bool PuffPtsFx::init()
 {
     video::IVideoDriver* driver = device->getVideoDriver();
+    if (!callback)
+        callback = new PuffPtsShaderCallBack();
+    PuffPtsShaderCallBack& constants = *callback;
     const char* const textureFile = "data/oldies/trebbopuff.png";
     PuffOutline outline = squareOutline();
-    std::fill(std::begin(callback.reach), std::end(callback.reach), 1.0f);
-    callback.maxSprite = 0.0f;
+    std::fill(std::begin(constants.reach), std::end(constants.reach), 1.0f);
+    constants.maxSprite = 0.0f;
     sprites.clear();
     if (fitted) {
         video::IImage* image = driver->createImageFromFile(textureFile);
         outline = fitPuffOutline(image, OUTLINE_SIDES, OUTLINE_THRESHOLD);
         const std::vector<float> reach = puffReach(image, OUTLINE_THRESHOLD, REACH_STEPS, REACH_STEPS_PER_OCTAVE);
-        std::copy(reach.begin(), reach.end(), callback.reach);
+        std::copy(reach.begin(), reach.end(), constants.reach);
         if (image)
             image->drop();
-        callback.maxSprite = largestPointSize(driver);
-        if (callback.maxSprite > 0.0f)
+        constants.maxSprite = largestPointSize(driver);
+        if (constants.maxSprite > 0.0f)
             sprites = buildPuffSprites();
     }
     // Puff sizes are fractions of the viewport, which is the layout area at any output size.
     scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT, outline);
-    callback.unit[0] = puffUnitX(LAYOUT_WIDTH, LAYOUT_HEIGHT);
-    callback.unit[1] = 0.01f;
-    setOutlineCorner(outline);
+    constants.unit[0] = puffUnitX(LAYOUT_WIDTH, LAYOUT_HEIGHT);
+    constants.unit[1] = 0.01f;
+    setOutlineCorner(constants, outline);
 
     sceneManager = createSceneWithCamera(core::vector3df(0, 0.5f, -1.5f));
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
@@ -289,7 +324,7 @@ bool PuffPtsFx::init()
         return driver->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
             "data/fx_puffpts.vs", "main", video::EVST_VS_1_1, "data/fx_puffpts.fs", "main", video::EPST_PS_1_1,
             "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0,
-            &callback, video::EMT_TRANSPARENT_ADD_COLOR, pass, video::EGSL_DEFAULT);
+            callback, video::EMT_TRANSPARENT_ADD_COLOR, pass, video::EGSL_DEFAULT);
     };
     const s32 materialType = addMaterial(QUAD_PASS);
     for (u32 i = 0; i < puffNode->getMaterialCount(); ++i)
@@ -299,10 +334,10 @@ bool PuffPtsFx::init()
     if (spriteType < 0) {
         // No sprite pass: the quads draw every puff.
         sprites.clear();
-        callback.maxSprite = 0.0f;
+        constants.maxSprite = 0.0f;
     } else {
         setUpMaterial(spriteMaterial, spriteType, texture);
-        spriteMaterial.Thickness = callback.maxSprite;
+        spriteMaterial.Thickness = constants.maxSprite;
     }
 
     initialized = true;
@@ -316,13 +351,14 @@ void PuffPtsFx::deinit()
     sceneManager = nullptr;
     puffNode = nullptr;
     sprites.clear();
+    if (callback)
+        callback->drop();
+    callback = nullptr;
     initialized = false;
 }
 
-namespace {
-
 // The sprite pass, after the quads: the same world, view and projection.
-void drawSprites(video::IVideoDriver* driver)
+void PuffPtsFx::drawSprites(video::IVideoDriver* driver)
 {
     if (sprites.empty())
         return;
@@ -335,29 +371,13 @@ void drawSprites(video::IVideoDriver* driver)
     programPointSize(driver, false);
 }
 
-} // namespace
-
 void PuffPtsFx::render(double time, int)
 {
-    const f32 dt = static_cast<f32>(time - previousTime);
     if (!puffNode || !sceneManager)
         return;
-    const f32 tf = static_cast<f32>(time);
-    callback.time = tf;
-    callback.colour = color;
-
-    const f32 e = linearStep(tf, 0.0f, 180.0f);
-    const f32 rateX = (1 - e) * 20 - 10;
-    const f32 rateY = e * 20 - 10;
-    rotation.X += rateX * dt;
-    rotation.Y += rateY * dt;
-    puffNode->setRotation(rotation);
+    callback->time = static_cast<f32>(time);
+    callback->colour = color;
+    puffNode->setRotation(puffCloudRotation(time));
     sceneManager->drawAll();
     drawSprites(sceneManager->getVideoDriver());
-    previousTime = time;
-}
-
-scene::IMeshSceneNode* PuffPtsFx::node() const
-{
-    return puffNode;
 }

@@ -26,8 +26,16 @@ PuffOutline fitPuffOutline(const irr::video::IImage* image, int sides, float thr
 // each threshold; 0 where no texel does.
 std::vector<float> puffReach(const irr::video::IImage* image, float threshold, int count, int stepsPerOctave);
 
+class PuffPtsShaderCallBack;
+
+// The cloud turns about X and Y at rates that move linearly over the first 180 s (X from 10 to
+// -10 degrees a second, Y from -10 to 10) and hold after: its turn at `time`, summed over the
+// motion steps (fx/motion_steps.h) up to `time` and at the rate of `time` from the last step on.
+irr::core::vector3df puffCloudRotation(double time);
+
 class PuffPtsFx : public Fx {
 public:
+    ~PuffPtsFx() override;
     bool init() override;
     void deinit() override;
     void render(double time, int timeMs) override;
@@ -38,7 +46,19 @@ public:
     bool fitted = true;
 
     // The puff node while the effect is initialised, else null (for tests).
-    irr::scene::IMeshSceneNode* node() const;
+    irr::scene::IMeshSceneNode* node() const { return puffNode; }
+
+private:
+    void drawSprites(irr::video::IVideoDriver* driver);
+
+    // Made at init, handed to both shader materials, dropped at deinit (the materials keep
+    // their own references while the driver holds them).
+    PuffPtsShaderCallBack* callback = nullptr;
+    irr::scene::ISceneManager* sceneManager = nullptr;
+    irr::scene::IMeshSceneNode* puffNode = nullptr;
+    // The sprite pass: one point a puff; empty with squares.
+    std::vector<irr::video::S3DVertex> sprites;
+    irr::video::SMaterial spriteMaterial;
 };
 
 extern PuffPtsFx puffPtsFx;

@@ -1,7 +1,9 @@
 // Quorv: a night-time back alley. The camera walks the scene's marker path looking one second
 // ahead along it, the ball "pallo" turns from the clock, the bottle "pullo" lies at a fixed tilt
-// and late in the walk the lid of the rubbish bin, "roskiskansi", swings open.
-#include "core/demo.h"
+// and late in the walk the lid of the rubbish bin, "roskiskansi", swings open (from 15 s of
+// effect time, 10 degrees a second, stopping at 30 s).
+#include <algorithm>
+
 #include "fx/effects.h"
 #include "fx/scene_fx.h"
 
@@ -9,33 +11,27 @@ using namespace irr;
 
 namespace {
 
-scene::ISceneManager* sceneManager = nullptr;
-scene::ISceneNode* l1 = nullptr; // only aims the camera at init
-scene::ISceneNode* pallo = nullptr;
-scene::ISceneNode* pullo = nullptr;
-scene::ISceneNode* roskiskansi = nullptr;
-ScenePath path;
-
 class QuorvFx : public SceneFx {
 public:
     QuorvFx()
-        : SceneFx(sceneManager, "data/oldies/quorv.irr",
-                  {{"l1", &l1}, {"pallo", &pallo}, {"pullo", &pullo}, {"roskiskansi", &roskiskansi}}, &path)
+        : SceneFx("data/oldies/quorv.irr",
+                  {{"l1", &l1}, {"pallo", &pallo}, {"pullo", &pullo}, {"roskiskansi", &roskiskansi}}, true)
     {
     }
 
     bool setUp() override
     {
         pullo->setRotation(core::vector3df(-60, 10, 0));
+        lidShut = roskiskansi->getRotation();
         camera()->setPosition(core::vector3df(2, 2, 2));
         camera()->setNearValue(0.1f);
         camera()->setTarget(l1->getPosition());
         return true;
     }
 
-    void render(double seconds, int) override
+    void render(double seconds, int timeMs) override
     {
-        const f32 m = static_cast<f32>(demoTimeMs);
+        const f32 m = static_cast<f32>(timeMs);
         pallo->setRotation(core::vector3df(m / 40, m / 20, m / 30));
 
         // The target runs one second ahead of the camera; both stop short of the path's end.
@@ -49,10 +45,19 @@ public:
         camera()->setTarget(pathPosition(path, a, 0.5f, PathEnd::Clamp));
 
         const f32 lidTime = effectTime(*this, seconds);
-        if (lidTime > 15 && lidTime < 30)
-            roskiskansi->setRotation(core::vector3df((lidTime - 15) * 10, 0, 0));
+        if (lidTime > 15)
+            roskiskansi->setRotation(core::vector3df((std::min(lidTime, 30.0f) - 15) * 10, 0, 0));
+        else
+            roskiskansi->setRotation(lidShut);
         drawScene(sceneManager);
     }
+
+private:
+    scene::ISceneNode* l1 = nullptr; // only aims the camera at init
+    scene::ISceneNode* pallo = nullptr;
+    scene::ISceneNode* pullo = nullptr;
+    scene::ISceneNode* roskiskansi = nullptr;
+    core::vector3df lidShut; // the lid's rotation in the file, until it swings open
 };
 
 QuorvFx instance;

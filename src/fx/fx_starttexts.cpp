@@ -20,11 +20,7 @@ const TimedText LOWER_LINES[] = {{8494, "rOOv\n"}, {8757, "is\n"}, {9557, "born*
 constexpr int FOOTNOTE_FROM_MS = 12210;
 const char* const FOOTNOTE = "* originally known as gOmbUs tuotanto";
 
-scene::ISceneManager* sceneManager = nullptr; // empty apart from its camera
-
-class StartTextsFx : public TextPageFx<&sceneManager, drawStartPage> {};
-
-StartTextsFx instance;
+TextPageFx instance(drawStartPage);
 
 } // namespace
 

@@ -5,7 +5,6 @@
 // shadow volume that carries the light "valo2" along. The device must have a stencil buffer.
 #include <cmath>
 
-#include "core/demo.h"
 #include "core/report.h"
 #include "fx/effects.h"
 #include "fx/scene_fx.h"
@@ -14,26 +13,20 @@ using namespace irr;
 
 namespace {
 
-scene::ISceneManager* sceneManager = nullptr;
-scene::ISceneNode* enemy = nullptr; // after init: the animated-mesh node that replaced the scene's
-scene::ISceneNode* kouru = nullptr;
-scene::ISceneNode* valo1 = nullptr; // only places the camera at init
-scene::ISceneNode* valo2 = nullptr;
-ScenePath path;
-
 // The shadow volume reaches 10000 units from the fighter and is skipped whenever its far end
 // lies beyond the camera's far plane; the engine's default far plane (3000) would hide it always.
 constexpr f32 CAMERA_FAR = 20000.0f;
 
-scene::IMesh* tangentMesh(scene::ISceneNode* meshNode)
+scene::IMesh* tangentMesh(scene::ISceneManager* sceneManager, scene::ISceneNode* meshNode)
 {
     scene::IMesh* mesh = static_cast<scene::IMeshSceneNode*>(meshNode)->getMesh();
     return sceneManager->getMeshManipulator()->createMeshWithTangents(mesh, false, false, false, true);
 }
 
-void parallaxMapTrench(video::IVideoDriver* driver)
+void parallaxMapTrench(scene::ISceneManager* sceneManager, scene::ISceneNode* kouru)
 {
-    scene::IMesh* mesh = tangentMesh(kouru);
+    video::IVideoDriver* driver = sceneManager->getVideoDriver();
+    scene::IMesh* mesh = tangentMesh(sceneManager, kouru);
     static_cast<scene::IMeshSceneNode*>(kouru)->setMesh(mesh);
     mesh->drop(); // the node holds it
     video::ITexture* hw = driver->getTexture("data/oldies/wendrix/kouru0w_height.png");
@@ -48,9 +41,10 @@ void parallaxMapTrench(video::IVideoDriver* driver)
     kouru->getMaterial(1).MaterialTypeParam = 1.0f / hf->getSize().Width;
 }
 
-void replaceEnemy()
+// The animated-mesh node with its shadow volume that takes the place of `enemy`, carrying `valo2`.
+scene::ISceneNode* replaceEnemy(scene::ISceneManager* sceneManager, scene::ISceneNode* enemy, scene::ISceneNode* valo2)
 {
-    scene::IMesh* mesh = tangentMesh(enemy);
+    scene::IMesh* mesh = tangentMesh(sceneManager, enemy);
     auto* animated = new scene::SAnimatedMesh(mesh);
     scene::IAnimatedMeshSceneNode* node = sceneManager->addAnimatedMeshSceneNode(animated, nullptr, -1,
         core::vector3df(0, 0, 0), core::vector3df(0, 0, 0), core::vector3df(1, 1, 1), false);
@@ -59,10 +53,10 @@ void replaceEnemy()
     mesh->drop(); // the animated mesh holds it
     node->addShadowVolumeSceneNode(nullptr, -1, true, 10000.0f);
     enemy->remove();
-    enemy = node;
+    return node;
 }
 
-void normalMapEnemy(video::IVideoDriver* driver)
+void normalMapEnemy(video::IVideoDriver* driver, scene::ISceneNode* enemy)
 {
     video::ITexture* he = driver->getTexture("data/oldies/wendrix/enemy_height.png");
     driver->makeNormalMapTexture(he, 1.0f);
@@ -90,12 +84,12 @@ bool heightMapsLoad(video::IVideoDriver* driver)
 class WendrixFx : public SceneFx {
 public:
     WendrixFx()
-        : SceneFx(sceneManager, "data/oldies/wendrix.irr",
+        : SceneFx("data/oldies/wendrix.irr",
                   {{"valo1", &valo1},
                    {"enemy", &enemy, NodeNeed::Mesh, 1},
                    {"kouru", &kouru, NodeNeed::Mesh, 2}, // walls and floor
                    {"valo2", &valo2, NodeNeed::Light}},
-                  &path)
+                  true)
     {
     }
 
@@ -108,9 +102,9 @@ public:
         camera()->setPosition(valo1->getPosition());
         camera()->setTarget(enemy->getPosition());
         camera()->setFarValue(CAMERA_FAR);
-        parallaxMapTrench(driver);
-        replaceEnemy();
-        normalMapEnemy(driver);
+        parallaxMapTrench(sceneManager, kouru);
+        enemy = replaceEnemy(sceneManager, enemy, valo2);
+        normalMapEnemy(driver, enemy);
         return true;
     }
 
@@ -129,6 +123,12 @@ public:
         sceneManager->setShadowColor(video::SColor(0x88331155));
         drawScene(sceneManager);
     }
+
+private:
+    scene::ISceneNode* enemy = nullptr; // after init: the animated-mesh node that replaced the scene's
+    scene::ISceneNode* kouru = nullptr;
+    scene::ISceneNode* valo1 = nullptr; // only places the camera at init
+    scene::ISceneNode* valo2 = nullptr;
 };
 
 WendrixFx instance;

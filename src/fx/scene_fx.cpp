@@ -175,8 +175,8 @@ scene::SMesh* staticMeshOf(scene::IMeshBuffer* buffer)
     return mesh;
 }
 
-SceneFx::SceneFx(scene::ISceneManager*& sceneManager, const char* file, std::vector<NodeSlot> slots, ScenePath* path)
-    : managerSlot(sceneManager), file(file), slots(std::move(slots)), markers(path)
+SceneFx::SceneFx(const char* file, std::vector<NodeSlot> slots, bool withPath)
+    : file(file), slots(std::move(slots)), withPath(withPath)
 {
 }
 
@@ -199,12 +199,12 @@ void SceneFx::deinit()
 // effect needs is missing.
 bool SceneFx::load()
 {
-    managerSlot = createScene();
-    if (!managerSlot)
+    sceneManager = createScene();
+    if (!sceneManager)
         return false;
-    bool complete = loadWithNotes(managerSlot, file);
+    bool complete = loadWithNotes(sceneManager, file);
     for (const NodeSlot& slot : slots) {
-        *slot.node = managerSlot->getSceneNodeFromName(slot.name, nullptr);
+        *slot.node = sceneManager->getSceneNodeFromName(slot.name, nullptr);
         const char* reason = complete ? unfitReason(slot, *slot.node) : nullptr;
         if (reason)
             reportNote("%s: node \"%s\" %s", file, slot.name, reason);
@@ -212,19 +212,18 @@ bool SceneFx::load()
     }
     if (!complete)
         return false;
-    addLayoutCamera(managerSlot, core::vector3df(0, 0, 0));
-    if (markers) {
-        markers->clear();
-        collectScenePath(managerSlot, *markers);
-    }
+    addLayoutCamera(sceneManager, core::vector3df(0, 0, 0));
+    if (withPath)
+        collectScenePath(sceneManager, path);
     return true;
 }
 
 void SceneFx::close()
 {
-    if (managerSlot)
-        managerSlot->drop();
-    managerSlot = nullptr;
+    if (sceneManager)
+        sceneManager->drop();
+    sceneManager = nullptr;
+    path.clear();
     for (const NodeSlot& slot : slots)
         *slot.node = nullptr;
     initialized = false;

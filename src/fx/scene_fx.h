@@ -1,7 +1,8 @@
 // The scene-effect skeleton every 3D scene (fx_ostrel.cpp …) is built on: a scene manager of its
 // own loaded from one .irr file, the named nodes the effect animates, an active camera, the
-// marker path where it has one, and the time values its curves start from. A scene file keeps
-// only its node slots, its one-off set-up and render; `initialized` is set and cleared here.
+// marker path where it has one, and the time values its curves start from. A scene effect keeps
+// its nodes as members of its own object, named in its slot list, with its one-off set-up and
+// render; the scene, the path and `initialized` are set and cleared here.
 #pragma once
 
 #include <vector>
@@ -18,7 +19,8 @@ enum class NodeNeed {
     Mesh,  // a mesh node whose mesh loaded, with at least `materials` materials
 };
 
-// A node the effect looks up by name, where to keep it, and what the effect needs of it.
+// A node the effect looks up by name, the member of the effect's own object that keeps it, and
+// what the effect needs of it.
 struct NodeSlot {
     const char* name;
     irr::scene::ISceneNode** node;
@@ -52,25 +54,27 @@ public:
     // Drops the scene manager (and with it the scene, its nodes and the camera).
     void deinit() final;
     // The scene manager while the scene is open, else null.
-    irr::scene::ISceneManager* openScene() const { return managerSlot; }
+    irr::scene::ISceneManager* openScene() const { return sceneManager; }
 
 protected:
-    // `sceneManager` and `path` are the effect file's own variables (render reads them).
-    SceneFx(irr::scene::ISceneManager*& sceneManager, const char* file, std::vector<NodeSlot> slots,
-            ScenePath* path = nullptr);
+    // `slots` point at members of the effect's own object; `withPath` reads the scene's marker
+    // path into `path`.
+    SceneFx(const char* file, std::vector<NodeSlot> slots, bool withPath = false);
     // The effect's one-off steps once the scene is open and its slots filled: the camera's
     // start, materials, meshes. False fails the init (after noting why).
     virtual bool setUp() = 0;
-    irr::scene::ICameraSceneNode* camera() const { return managerSlot->getActiveCamera(); }
+    irr::scene::ICameraSceneNode* camera() const { return sceneManager->getActiveCamera(); }
+
+    irr::scene::ISceneManager* sceneManager = nullptr; // while the scene is open
+    ScenePath path;                                    // empty unless `withPath`
 
 private:
     bool load();
     void close();
 
-    irr::scene::ISceneManager*& managerSlot; // the effect file's sceneManager
     const char* file;
     std::vector<NodeSlot> slots;
-    ScenePath* markers; // the effect file's path, or null
+    bool withPath;
 };
 
 // Draws the scene as drawAll does, except that the solid nodes are drawn in an order that is

@@ -4,6 +4,7 @@ target_sources(jubilee_fx PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fx_logopts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/point_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ramps.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/motion_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_puffpts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shader_constants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_starttexts.cpp

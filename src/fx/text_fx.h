@@ -83,16 +83,17 @@ inline irr::scene::ISceneManager* createEmptyScene()
 void drawStartPage(Font* pageFont, double time, int timeMs, double holdEnd);
 void drawEndPage(Font* pageFont, double time, int timeMs, double holdEnd);
 
-// The effect both pages are: `Scene` is the page file's own scene-manager variable, `DrawPage`
-// its page. Init makes the empty scene, render draws it and then the page in one batch of the
-// global quad renderer with the global font.
-template <irr::scene::ISceneManager** Scene, void (*DrawPage)(Font*, double, int, double)>
+// The effect both pages are, `drawPage` its page: init makes the empty scene, render draws it
+// and then the page in one batch of the global quad renderer with the global font.
 class TextPageFx : public Fx {
 public:
+    using PageDrawer = void (*)(Font*, double, int, double);
+    explicit TextPageFx(PageDrawer drawPage) : drawPage(drawPage) {}
+
     bool init() override
     {
-        *Scene = createEmptyScene();
-        if (!*Scene)
+        scene = createEmptyScene();
+        if (!scene)
             return false;
         initialized = true;
         return true;
@@ -100,17 +101,21 @@ public:
 
     void deinit() override
     {
-        if (*Scene)
-            (*Scene)->drop();
-        *Scene = nullptr;
+        if (scene)
+            scene->drop();
+        scene = nullptr;
         initialized = false;
     }
 
     void render(double time, int timeMs) override
     {
-        (*Scene)->drawAll();
+        scene->drawAll();
         quadRenderer->begin();
-        DrawPage(font, time, timeMs, holdEnd);
+        drawPage(font, time, timeMs, holdEnd);
         quadRenderer->end();
     }
+
+private:
+    PageDrawer drawPage;
+    irr::scene::ISceneManager* scene = nullptr; // empty apart from its camera
 };

@@ -14,8 +14,13 @@ int lastError();
 
 // Opens an Ogg Vorbis file as a stream; null when it cannot be read or there is no output.
 Stream* openStream(const char* path);
-// Plays the stream once from its beginning and returns at once.
-void play(Stream* stream);
+// Plays the stream once, from `fromSeconds` into it, and returns at once.
+void play(Stream* stream, double fromSeconds);
+// Pauses the playing stream, or resumes it where it stood.
+void pause(bool paused);
+// Moves the stream to `seconds` into it; one that had played to its end plays again from
+// there, and one that was paused stays paused.
+void seek(Stream* stream, double seconds);
 // Stop and close take effect before they return. close frees the stream.
 void stop(Stream* stream);
 void close(Stream* stream);

@@ -50,10 +50,34 @@ Stream* openStream(const char* path)
     return new Stream{music};
 }
 
-void play(Stream* stream)
+void play(Stream* stream, double fromSeconds)
 {
+    // Moved before it starts: not one buffer of the track's beginning is heard first.
     if (stream)
-        Mix_PlayMusic(stream->music, 0);
+        Mix_FadeInMusicPos(stream->music, 0, 0, fromSeconds);
+}
+
+void pause(bool paused)
+{
+    if (!audioOpen)
+        return;
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
+void seek(Stream* stream, double seconds)
+{
+    if (!stream || !audioOpen)
+        return;
+    const bool paused = Mix_PausedMusic() != 0;
+    // A stream that played to its end no longer plays, and only a playing one can be moved.
+    if (!Mix_PlayingMusic() && Mix_PlayMusic(stream->music, 0) != 0)
+        return;
+    Mix_SetMusicPosition(seconds);
+    if (paused)
+        Mix_PauseMusic();
 }
 
 void stop(Stream* stream)
