@@ -45,6 +45,7 @@ public:
     f32 unit[2] = {0, 0};   // a texture-square corner's offset in the normal
     f32 corner[2] = {1, 1}; // the outline's largest corner
     f32 maxSprite = 0.0f;   // pixels; 0: every puff a quad
+    core::vector2df pointCoordOffset{0.0f, 0.0f}; // the driver's, pixels (pointCoordOffset)
 };
 
 // The program holds the callback's first reference for the whole run, so the engine's
@@ -74,6 +75,8 @@ void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
     const f32 pixels[2] = {static_cast<f32>(viewport.getWidth()), static_cast<f32>(viewport.getHeight())};
     services->setVertexShaderConstant("mViewport", pixels, 2);
     services->setVertexShaderConstant("mMaxSprite", &maxSprite, 1);
+    const f32 offset[2] = {pointCoordOffset.X, pointCoordOffset.Y};
+    services->setVertexShaderConstant("mPointCoordOffset", offset, 2);
     const s32 textureUnit = 0;
     services->setPixelShaderConstant("texture", &textureUnit, 1);
 }
@@ -262,6 +265,7 @@ bool PuffPtsFx::init()
     PuffOutline outline = squareOutline();
     std::fill(std::begin(callback.reach), std::end(callback.reach), 1.0f);
     callback.maxSprite = 0.0f;
+    callback.pointCoordOffset = core::vector2df(0.0f, 0.0f);
     sprites.clear();
     if (fitted) {
         video::IImage* image = driver->createImageFromFile(textureFile);
@@ -271,8 +275,11 @@ bool PuffPtsFx::init()
         if (image)
             image->drop();
         callback.maxSprite = largestPointSize(driver);
-        if (callback.maxSprite > 0.0f)
+        if (callback.maxSprite > 0.0f) {
             sprites = buildPuffSprites();
+            // Measured in the init pass's frame, which is covered in black afterwards.
+            callback.pointCoordOffset = pointCoordOffset(driver);
+        }
     }
     // Puff sizes are fractions of the viewport, which is the layout area at any output size.
     scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT, outline);
