@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <sstream>
 
 #include "core/demo.h"
 #include "core/text_objects.h"
@@ -71,17 +74,21 @@ TEST_F(FontLoadTest, ReadsEveryTableOfTheFixture)
     EXPECT_FALSE(font->hasGlyph(-1));
 }
 
-TEST_F(FontLoadTest, KerningGroupsAndLookups)
+TEST_F(FontLoadTest, KerningLookups)
 {
     ASSERT_TRUE(load(tinyFontText()));
-    const int a = font->findGlyph(65), v = font->findGlyph(86), b = font->findGlyph(98);
-    EXPECT_EQ(font->getKerning(a, 65, 86), -3);
-    EXPECT_EQ(font->getKerning(v, 86, 65), -2);
-    // A's second entry is not next to its first: only the first group is found.
-    EXPECT_EQ(font->getKerning(a, 65, 97), 0);
-    EXPECT_EQ(font->getKerning(b, 98, 65), 0);
-    // A pair whose first code has no glyph is kept and found by a scan from entry 0.
-    EXPECT_EQ(font->getKerning(-1, 120, 65), 4);
+    EXPECT_EQ(font->getKerning(65, 86), -3);
+    EXPECT_EQ(font->getKerning(86, 65), -2);
+    // A's second pair is not next to its first in the file.
+    EXPECT_EQ(font->getKerning(65, 97), -1);
+    EXPECT_EQ(font->getKerning(98, 65), 0);
+    EXPECT_EQ(font->getKerning(97, 65), 0);
+    // A pair whose first code has no glyph is kept.
+    EXPECT_EQ(font->getKerning(120, 65), 4);
+    // Of two lines for one pair, the last counts.
+    ASSERT_TRUE(load(replaced(replaced(tinyFontText(), "kernings count=4", "kernings count=5"), "amount=4",
+                              "amount=4\nkerning first=65 second=86 amount=-5")));
+    EXPECT_EQ(font->getKerning(65, 86), -5);
 }
 
 TEST_F(FontLoadTest, SpaceIsInsertedOnlyWhenAbsent)
@@ -114,8 +121,7 @@ TEST_F(FontLoadTest, MissingOrEmptyKerningsLoadWithoutKerning)
           replaced(text, "kernings count=4", "kerning count=4")}) {
         ASSERT_TRUE(load(variant));
         EXPECT_EQ(font->kerningCount, 0);
-        EXPECT_EQ(font->getKerning(font->findGlyph(65), 65, 86), 0);
-        EXPECT_EQ(font->getKerning(-1, 65, 86), 0);
+        EXPECT_EQ(font->getKerning(65, 86), 0);
     }
 }
 
@@ -218,10 +224,9 @@ TEST_F(FontLoadTest, ParsingFromMemoryMatchesTheFile)
     for (int i = 0; i < font->glyphCount; ++i) {
         EXPECT_EQ(parsed->glyphs[i].id, font->glyphs[i].id);
         EXPECT_EQ(parsed->glyphs[i].xadvance, font->glyphs[i].xadvance);
-        EXPECT_EQ(parsed->glyphs[i].firstKerning, font->glyphs[i].firstKerning);
     }
     EXPECT_EQ(parsed->kerningCount, 4);
-    EXPECT_EQ(parsed->getKerning(parsed->findGlyph(65), 65, 86), -3);
+    EXPECT_EQ(parsed->getKerning(65, 86), -3);
     ASSERT_EQ(parsed->pages, 1);
     EXPECT_EQ(parsed->pageTable[0].sprite, nullptr);
 
@@ -237,21 +242,132 @@ TEST_F(FontLoadTest, ParsingFromMemoryMatchesTheFile)
     delete parsed;
 }
 
-// A glyph whose kerning group starts past entry 32,767 still finds it.
-TEST_F(FontLoadTest, KerningGroupsFarIntoALargeTable)
+// Pairs past entry 32,767 are found.
+TEST_F(FontLoadTest, KerningPairsFarIntoALargeTable)
 {
     const int filler = 40000;
     std::string text = tinyFontText();
     text = text.substr(0, text.find("kernings count"));
     text += "kernings count=" + std::to_string(filler + 2) + "\n";
     for (int i = 0; i < filler; ++i)
-        text += "kerning first=120 second=65 amount=1\n";
+        text += "kerning first=" + std::to_string(i / 1000) + " second=" + std::to_string(i % 1000) + " amount=1\n";
     text += "kerning first=98 second=97 amount=-2\nkerning first=98 second=65 amount=-4\n";
     ASSERT_TRUE(load(text));
-    const int b = font->findGlyph(98);
-    EXPECT_EQ(font->glyphs[b].firstKerning, filler);
-    EXPECT_EQ(font->getKerning(b, 98, 65), -4);
+    EXPECT_EQ(font->getKerning(98, 65), -4);
     EXPECT_FLOAT_EQ(font->getTextWidth("ba", 1.0f, -1), 9 - 2 + 8);
+}
+
+// The demo font's description in its parts, so that a test can write its lines in other orders.
+struct FontDescription {
+    std::string head; // info, common and page lines
+    std::vector<std::string> chars, kernings;
+
+    explicit FontDescription(const std::string& text)
+    {
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("char ", 0) == 0)
+                chars.push_back(line);
+            else if (line.rfind("kerning ", 0) == 0)
+                kernings.push_back(line);
+            else if (line.rfind("chars ", 0) != 0 && line.rfind("kernings ", 0) != 0)
+                head += line + "\n";
+        }
+    }
+    std::string text() const
+    {
+        std::string out = head + "chars count=" + std::to_string(chars.size()) + "\n";
+        for (const std::string& line : chars)
+            out += line + "\n";
+        out += "kernings count=" + std::to_string(kernings.size()) + "\n";
+        for (const std::string& line : kernings)
+            out += line + "\n";
+        return out;
+    }
+};
+
+void shuffleLines(std::vector<std::string>& lines)
+{
+    std::mt19937 random(20);
+    std::shuffle(lines.begin(), lines.end(), random);
+}
+
+// Writers list char lines in atlas order and kerning pairs in any order: the font measures and
+// draws the same whatever the order, and of two lines for one code the last one counts.
+TEST_F(FontLoadTest, TablesInAnyOrderMeasureAndDrawTheSame)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    // Every variant finds the page by its absolute name.
+    const std::string asWritten = replaced(readFile("data/orfk110.fnt"), "file=\"",
+                                           "file=\"" + std::string(cwd) + "/data/");
+    const struct {
+        const char* order;
+        void (*reorder)(FontDescription&);
+    } orders[] = {
+        {"as written", [](FontDescription&) {}},
+        {"chars reversed", [](FontDescription& d) { std::reverse(d.chars.begin(), d.chars.end()); }},
+        {"chars shuffled", [](FontDescription& d) { shuffleLines(d.chars); }},
+        {"kernings shuffled", [](FontDescription& d) { shuffleLines(d.kernings); }},
+        {"kernings reversed", [](FontDescription& d) { std::reverse(d.kernings.begin(), d.kernings.end()); }},
+        {"all shuffled, each char line after a wider copy of it",
+         [](FontDescription& d) {
+             shuffleLines(d.chars);
+             shuffleLines(d.kernings);
+             std::vector<std::string> doubled;
+             for (const std::string& line : d.chars) {
+                 doubled.push_back(replaced(line, "xadvance=", "xadvance=9"));
+                 doubled.push_back(line);
+             }
+             d.chars = doubled;
+         }},
+    };
+    const char* line = "Thanks for watching! rOOv 20 yr jubilee vavevadud AVAWTaTo (juhlasikerm\xE4)";
+    const ColorBytes white = {255, 255, 255, 255};
+    // The glyph quads' corners and texture coordinates, and each kerning pair's width.
+    struct Measures {
+        std::vector<float> quads, pairWidths;
+    };
+    const FontDescription original(asWritten);
+    const auto measure = [&]() {
+        Measures out;
+        renderer->begin();
+        font->drawText(10, 20, line, 0, 1.0f, &white, -1);
+        renderer->end();
+        for (const RecordedBatch& b : renderer->batches)
+            for (const irr::video::S3DVertex& v : b.vertices)
+                out.quads.insert(out.quads.end(), {v.Pos.X, v.Pos.Y, v.TCoords.X, v.TCoords.Y});
+        renderer->batches.clear();
+        for (const std::string& k : original.kernings) {
+            int first = 0, second = 0;
+            EXPECT_EQ(std::sscanf(k.c_str(), "kerning first=%d second=%d", &first, &second), 2);
+            const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
+            out.pairWidths.push_back(font->getTextWidth(pair, 1.0f, 2));
+        }
+        return out;
+    };
+    // How many values differ (a length difference counts in full).
+    const auto differences = [](const std::vector<float>& a, const std::vector<float>& b) {
+        size_t n = std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            n += a[i] != b[i];
+        return n;
+    };
+    ASSERT_GT(original.chars.size(), 100u);
+    ASSERT_GT(original.kernings.size(), 100u);
+    ASSERT_TRUE(load(asWritten)) << font->loadError;
+    const Measures expected = measure();
+    ASSERT_GT(expected.quads.size(), 4 * 4 * std::strlen("Thanks for watching"));
+    for (const auto& o : orders) {
+        SCOPED_TRACE(o.order);
+        FontDescription d = original;
+        o.reorder(d);
+        ASSERT_TRUE(load(d.text())) << font->loadError;
+        EXPECT_EQ(font->glyphCount, static_cast<int>(original.chars.size()));
+        const Measures got = measure();
+        EXPECT_EQ(differences(got.quads, expected.quads), 0u) << "of " << expected.quads.size() << " quad values";
+        EXPECT_EQ(differences(got.pairWidths, expected.pairWidths), 0u) << "of " << expected.pairWidths.size() << " pairs";
+    }
 }
 
 // The longest names the fields hold: the page path beside the font is tried, then the bare
@@ -342,7 +458,6 @@ TEST_F(FontLoadTest, LoadingTwiceGivesTheSameTables)
     ASSERT_EQ(font->kerningCount, static_cast<int>(kernings.size()));
     for (int i = 0; i < font->glyphCount; ++i) {
         EXPECT_EQ(font->glyphs[i].id, glyphs[i].id);
-        EXPECT_EQ(font->glyphs[i].firstKerning, glyphs[i].firstKerning);
         EXPECT_EQ(font->glyphs[i].xadvance, glyphs[i].xadvance);
         EXPECT_EQ(font->glyphs[i].x, glyphs[i].x);
     }

@@ -25,6 +25,9 @@ uniform vec2 mUnit;     // the normal's offset for a corner of the texture's squ
 uniform vec2 mCorner;   // the outline's largest corner, -1..1 units of the square: (|u|, |v|)
 uniform vec2 mViewport; // pixels
 uniform float mMaxSprite; // pixels; 0: no sprites
+// How far this driver's gl_PointCoord lies from the fragment's centre, in pixels along its axes:
+// measured at init (pointCoordOffset in shader_constants.cpp).
+uniform vec2 mPointCoordOffset;
 
 const float OUTLINE_THRESHOLD = 1.0 / 255.0; // OUTLINE_THRESHOLD in fx_puffpts.cpp
 // Of 255: the faint rim a puff loses is lost in the crowd of a flare and invisible around a lone
@@ -85,9 +88,10 @@ void main()
         // Texture units per pixel as on the quad: reach / the square's width in pixels.
         // (gl_PointCoord.y grows downwards, v upwards.)
         vSpan = gl_PointSize * p.w * reach / (square * mViewport) * vec2(1.0, -1.0);
-        // Mesa's llvmpipe gives gl_PointCoord half a pixel on from the pixel's centre, on both
-        // axes (measured: this puts every sprite's texture where its quad had it).
-        vUv = vec2(0.5) - 0.5 * vSpan / gl_PointSize;
+        // Taking the driver's offset back puts every sprite's texture where its quad has it: Mesa's
+        // llvmpipe, drawing into a multisampled frame, gives gl_PointCoord half a pixel on from the
+        // pixel's centre on both axes; a driver that follows GL gives it at the centre (0).
+        vUv = vec2(0.5) - mPointCoordOffset * vSpan / gl_PointSize;
     } else {
         p.xy += gl_Normal.xy * (scale * reach);
         gl_Position = sprite ? AWAY : p;

@@ -49,6 +49,7 @@ public:
     f32 unit[2] = {0, 0};   // a texture-square corner's offset in the normal
     f32 corner[2] = {1, 1}; // the outline's largest corner
     f32 maxSprite = 0.0f;   // pixels; 0: every puff a quad
+    core::vector2df pointCoordOffset{0.0f, 0.0f}; // the driver's, pixels (pointCoordOffset)
 };
 
 void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32 userData)
@@ -67,6 +68,8 @@ void PuffPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
     const f32 pixels[2] = {static_cast<f32>(viewport.getWidth()), static_cast<f32>(viewport.getHeight())};
     services->setVertexShaderConstant("mViewport", pixels, 2);
     services->setVertexShaderConstant("mMaxSprite", &maxSprite, 1);
+    const f32 offset[2] = {pointCoordOffset.X, pointCoordOffset.Y};
+    services->setVertexShaderConstant("mPointCoordOffset", offset, 2);
     const s32 textureUnit = 0;
     services->setPixelShaderConstant("texture", &textureUnit, 1);
 }
@@ -297,6 +300,7 @@ bool PuffPtsFx::init()
     PuffOutline outline = squareOutline();
     std::fill(std::begin(constants.reach), std::end(constants.reach), 1.0f);
     constants.maxSprite = 0.0f;
+    constants.pointCoordOffset = core::vector2df(0.0f, 0.0f);
     sprites.clear();
     if (fitted) {
         video::IImage* image = driver->createImageFromFile(textureFile);
@@ -306,8 +310,11 @@ bool PuffPtsFx::init()
         if (image)
             image->drop();
         constants.maxSprite = largestPointSize(driver);
-        if (constants.maxSprite > 0.0f)
+        if (constants.maxSprite > 0.0f) {
             sprites = buildPuffSprites();
+            // Measured in the init pass's frame, which is covered in black afterwards.
+            constants.pointCoordOffset = pointCoordOffset(driver);
+        }
     }
     // Puff sizes are fractions of the viewport, which is the layout area at any output size.
     scene::SMesh* mesh = buildPuffMesh(LAYOUT_WIDTH, LAYOUT_HEIGHT, outline);

@@ -1,10 +1,61 @@
-// The transform constants of the point-sprite shaders, and their point-size switch.
+// The transform constants of the point-sprite shaders, their point-size switch, and the
+// measurement of the driver's point-sprite coordinates.
 #include "fx/shader_constants.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cmath>
+#include <cstdio>
+
 using namespace irr;
+
+namespace {
+
+// The probe point is this many pixels wide, centred on a pixel corner of a square twice as wide,
+// so that it covers whole pixels on any driver. Its fragments write gl_PointCoord as red and
+// green, and full blue to tell them from the black around them.
+constexpr int PROBE_POINT = 8;
+constexpr int PROBE_SQUARE = 2 * PROBE_POINT;
+const char* const PROBE_VERTEX_SHADER =
+    "#version 120\n"
+    "void main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); gl_PointSize = 8.0; }\n";
+const char* const PROBE_PIXEL_SHADER =
+    "#version 120\n"
+    "void main() { gl_FragColor = vec4(gl_PointCoord, 1.0, 1.0); }\n";
+
+// Draws the probe on black in the frame's top-left corner and reads the square back as
+// glReadPixels gives it (bottom row first); false when the shader cannot be made.
+bool drawProbe(video::IVideoDriver* driver, u8 (&pixels)[PROBE_SQUARE][PROBE_SQUARE][4])
+{
+    const s32 type = driver->getGPUProgrammingServices()->addHighLevelShaderMaterial(
+        PROBE_VERTEX_SHADER, "main", video::EVST_VS_1_1, PROBE_PIXEL_SHADER, "main", video::EPST_PS_1_1);
+    if (type < 0)
+        return false;
+    const core::recti viewport = driver->getViewPort();
+    const core::recti square(0, 0, PROBE_SQUARE, PROBE_SQUARE);
+    driver->setViewPort(square);
+    driver->draw2DRectangle(video::SColor(0xFF000000), square);
+    video::SMaterial material;
+    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(type);
+    material.Lighting = false;
+    material.ZBuffer = video::ECFN_ALWAYS;
+    material.ZWriteEnable = false;
+    material.BackfaceCulling = false;
+    material.Thickness = PROBE_POINT;
+    driver->setMaterial(material);
+    const video::S3DVertex point;
+    programPointSize(driver, true);
+    driver->drawVertexPrimitiveList(&point, 1, nullptr, 1, video::EVT_STANDARD, scene::EPT_POINT_SPRITES,
+                                    video::EIT_16BIT);
+    programPointSize(driver, false);
+    const GLint bottom = static_cast<GLint>(driver->getCurrentRenderTargetSize().Height) - PROBE_SQUARE;
+    glReadPixels(0, bottom, PROBE_SQUARE, PROBE_SQUARE, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    driver->setViewPort(viewport);
+    return true;
+}
+
+} // namespace
 
 void setTransformConstants(video::IMaterialRendererServices* services)
 {
@@ -39,4 +90,31 @@ float largestPointSize(video::IVideoDriver* driver)
     GLfloat range[2] = {0.0f, 0.0f};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
     return range[1];
+}
+
+core::vector2df pointCoordOffset(video::IVideoDriver* driver)
+{
+    u8 pixels[PROBE_SQUARE][PROBE_SQUARE][4] = {};
+    if (driver->getDriverType() != video::EDT_OPENGL || !drawProbe(driver, pixels))
+        return {0.0f, 0.0f};
+    // Every wholly covered pixel's coordinates against the rule's, at its centre: the point's
+    // centre is at (PROBE_POINT, PROBE_POINT), and gl_PointCoord's y grows downwards.
+    double sum[2] = {0.0, 0.0};
+    int drawn = 0;
+    for (int row = 0; row < PROBE_SQUARE; ++row) {
+        for (int column = 0; column < PROBE_SQUARE; ++column) {
+            const u8* p = pixels[row][column];
+            if (p[2] != 255)
+                continue;
+            sum[0] += p[0] / 255.0 - (0.5 + (column + 0.5 - PROBE_POINT) / PROBE_POINT);
+            sum[1] += p[1] / 255.0 - (0.5 - (row + 0.5 - PROBE_POINT) / PROBE_POINT);
+            ++drawn;
+        }
+    }
+    if (drawn == 0)
+        return {0.0f, 0.0f};
+    const auto halves = [&](double coordinateSum) {
+        return static_cast<f32>(std::round(coordinateSum / drawn * PROBE_POINT * 2.0) / 2.0);
+    };
+    return {halves(sum[0]), halves(sum[1])};
 }

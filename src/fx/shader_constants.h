@@ -1,7 +1,8 @@
 // Constants that the point-sprite shaders share: the world transform's inverse, the full
 // projection x view x world matrix and the transposed world transform, under the names
 // "mInvWorld", "mWorldViewProj" and "mTransWorld". Called from a shader callback's OnSetConstants.
-// Also the switch that lets those shaders write each point's size, and the widest point drawn.
+// Also the switch that lets those shaders write each point's size, the widest point drawn, and
+// where the driver puts a point's texture coordinate.
 #pragma once
 
 #include <irrlicht.h>
@@ -14,3 +15,12 @@ void setTransformConstants(irr::video::IMaterialRendererServices* services);
 void programPointSize(irr::video::IVideoDriver* driver, bool on);
 // The widest point, in pixels, the driver draws; 0 on a driver other than OpenGL.
 float largestPointSize(irr::video::IVideoDriver* driver);
+
+// How far the driver's gl_PointCoord lies from the GL rule (its value at the fragment's centre),
+// in pixels along its axes (x right, y down), to the nearest half pixel (drivers take the
+// fragment's centre or its corner): (0, 0) on a driver that follows the rule, (0.5, 0.5) on
+// Mesa's llvmpipe drawing into a multisampled frame. Measured by drawing one point sprite in the
+// top-left corner of the current frame and reading it back, so it belongs where that corner is
+// drawn over afterwards (the init pass); the viewport is left as it was. (0, 0) where it cannot
+// measure (a driver other than OpenGL).
+irr::core::vector2df pointCoordOffset(irr::video::IVideoDriver* driver);

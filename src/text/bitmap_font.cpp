@@ -1,10 +1,12 @@
 // Loading the bitmap font: the BMFont text description read into memory and parsed line by
-// line with fixed patterns (info, common, pages, chars, optional kernings), the inserted space
-// glyph, and the page sprites from the quad renderer. Every count and index is checked before it
+// line with fixed patterns (info, common, pages, chars, optional kernings), the tables sorted by
+// code whatever the file's order, the inserted space glyph, and the page sprites from the quad
+// renderer. Every count and index is checked before it
 // is used, so a malformed description fails the load without reading outside its bytes; the
 // failure's reason is kept in loadError for the caller to report.
 #include "text/font.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -37,6 +39,30 @@ const char* const KERNING_PATTERN = "kerning first=%d%*[ ]second=%d%*[ ]amount=%
 // Every table line is at least this long, so a count the rest of the bytes cannot hold is
 // refused before anything is allocated for it.
 constexpr size_t MIN_TABLE_LINE = 16;
+
+// Sorts the table by `less` and keeps, of entries that are neither less than the other, the
+// one that came last: a later line for the same code replaces an earlier one. Returns the new
+// count.
+template <class T, class Less>
+int sortKeepingLast(T* table, int count, Less less)
+{
+    std::stable_sort(table, table + count, less);
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (i + 1 == count || less(table[i], table[i + 1]))
+            table[kept++] = table[i];
+    return kept;
+}
+
+bool glyphBefore(const GlyphInfo& a, const GlyphInfo& b)
+{
+    return a.id < b.id;
+}
+
+bool kerningBefore(const KerningPair& a, const KerningPair& b)
+{
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+}
 
 } // namespace
 
@@ -218,7 +244,7 @@ bool BitmapFont::readPages(FontLines& in)
 }
 
 // Glyphs become visible (glyphCount) only once read, so a failed load never exposes
-// entries that hold no file data.
+// entries that hold no file data. Writers list the lines in any order (often the atlas's).
 bool BitmapFont::readGlyphs(FontLines& in)
 {
     int count = 0;
@@ -229,8 +255,6 @@ bool BitmapFont::readGlyphs(FontLines& in)
     glyphs = new (std::nothrow) GlyphInfo[static_cast<size_t>(count) + 1];
     if (!glyphs)
         return fail("no memory for %d glyphs", count);
-    bool hasSpace = false;
-    int below32 = 0;
     for (int i = 0; i < count; ++i) {
         int v[10];
         if (!in.next()
@@ -239,24 +263,26 @@ bool BitmapFont::readGlyphs(FontLines& in)
                 != 10)
             return fail("line %d: no valid char line", in.number);
         GlyphInfo& g = glyphs[i];
-        g = {static_cast<u32>(v[0]), -1, static_cast<u16>(v[1]), static_cast<u16>(v[2]),
+        g = {static_cast<u32>(v[0]), static_cast<u16>(v[1]), static_cast<u16>(v[2]),
              static_cast<u16>(v[3]), static_cast<u16>(v[4]), static_cast<s16>(v[5]),
              static_cast<s16>(v[6]), static_cast<s16>(v[7]), static_cast<u16>(v[8]),
              static_cast<u8>(v[9])};
-        hasSpace = hasSpace || g.id == 32;
-        below32 += g.id < 32u;
         glyphCount = i + 1;
     }
-    if (!hasSpace)
-        insertSpace(below32);
+    glyphCount = sortKeepingLast(glyphs, glyphCount, glyphBefore);
+    if (findGlyph(32) < 0)
+        insertSpace();
     return true;
 }
 
-void BitmapFont::insertSpace(int below32)
+// The table has room for one more entry (readGlyphs allocates it).
+void BitmapFont::insertSpace()
 {
-    for (int i = glyphCount; i > below32; --i)
-        glyphs[i] = glyphs[i - 1];
-    glyphs[below32] = {32, -1, 0, 0, 0, 0, 0, 0, static_cast<s16>(size / 3), 0, 0};
+    const GlyphInfo space = {32, 0, 0, 0, 0, 0, 0, static_cast<s16>(size / 3), 0, 0};
+    GlyphInfo* const end = glyphs + glyphCount;
+    GlyphInfo* const at = std::lower_bound(glyphs, end, space, glyphBefore);
+    std::copy_backward(at, end, end + 1);
+    *at = space;
     ++glyphCount;
 }
 
@@ -276,10 +302,9 @@ bool BitmapFont::readKernings(FontLines& in)
             return fail("line %d: no valid kerning line", in.number);
         kernings[j] = {first, second, static_cast<s16>(amount)};
         kerningCount = j + 1;
-        const int index = findGlyph(static_cast<u32>(first));
-        if (index >= 0 && glyphs[index].firstKerning == -1)
-            glyphs[index].firstKerning = j;
     }
+    // Pairs need not be grouped by their first code in the file.
+    kerningCount = sortKeepingLast(kernings, kerningCount, kerningBefore);
     return true;
 }
 
@@ -346,24 +371,13 @@ int BitmapFont::findGlyph(u32 code) const
     return -1;
 }
 
-int BitmapFont::getKerning(int firstIndex, int first, int second) const
+int BitmapFont::getKerning(int first, int second) const
 {
-    int start = 0;
-    if (firstIndex >= 0) {
-        start = glyphs[firstIndex].firstKerning;
-        if (start < 0)
-            return 0;
-    }
-    for (int i = start; i < kerningCount; ++i) {
-        const KerningPair& k = kernings[i];
-        if (k.first == first) {
-            if (k.second == second)
-                return k.amount;
-        } else if (i > 0 && kernings[i - 1].first == first) {
-            return 0; // the group of this code is over
-        }
-    }
-    return 0;
+    const KerningPair pair = {first, second, 0};
+    const KerningPair* const begin = kernings;
+    const KerningPair* const end = begin + kerningCount;
+    const KerningPair* const found = std::lower_bound(begin, end, pair, kerningBefore);
+    return found != end && !kerningBefore(pair, *found) ? found->amount : 0;
 }
 
 Sprite* BitmapFont::glyphSprite(const GlyphInfo& glyph) const

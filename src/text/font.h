@@ -57,7 +57,6 @@ struct FontPage {
 
 struct GlyphInfo {
     irr::u32 id;
-    irr::s32 firstKerning; // first KerningPair with this code as `first`, or -1
     irr::u16 x, y, width, height;
     irr::s16 xoffset, yoffset, xadvance;
     irr::u16 page; // index into the page table
@@ -96,8 +95,8 @@ public:
 
     // Index of the glyph for `code` (binary search), or -1.
     int findGlyph(irr::u32 code) const;
-    // Kerning amount of the pair; firstIndex is findGlyph(first).
-    int getKerning(int firstIndex, int first, int second) const;
+    // Kerning amount of the pair, 0 when the description lists none (binary search).
+    int getKerning(int first, int second) const;
 
     SpriteRenderer* renderer;
     char fileName[128] = {};
@@ -113,6 +112,8 @@ public:
     irr::u8 alphaChnl = 0, redChnl = 0, greenChnl = 0, blueChnl = 0;
     bool packed = false;
     FontPage* pageTable = nullptr;
+    // Both tables are sorted by code (kernings by first, then second code) with one entry a
+    // code or pair, whatever the order of the description's lines.
     int kerningCount = 0;
     KerningPair* kernings = nullptr;
     int glyphCount = 0;
@@ -128,7 +129,7 @@ private:
     bool readPages(FontLines& in);
     bool readGlyphs(FontLines& in);
     bool readKernings(FontLines& in);
-    void insertSpace(int below32);
+    void insertSpace();
     bool loadPages();
     bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The page's sprite, or null when the glyph's page is out of range or has none.

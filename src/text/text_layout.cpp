@@ -41,7 +41,7 @@ struct CodeReader {
 float BitmapFont::getTextWidth(const char* text, float scale, int length)
 {
     CodeReader reader{text, length < 0 ? NO_LIMIT : length, (options & 1) != 0};
-    int sum = 0, previous = -1, previousIndex = -1;
+    int sum = 0, previous = -1;
     u32 code = 0;
     while (reader.next(code)) {
         const int index = findGlyph(code);
@@ -50,10 +50,9 @@ float BitmapFont::getTextWidth(const char* text, float scale, int length)
             continue;
         }
         if (previous != -1)
-            sum += getKerning(previousIndex, previous, static_cast<int>(code));
+            sum += getKerning(previous, static_cast<int>(code));
         sum += glyphs[index].xadvance + spacing;
         previous = static_cast<int>(code);
-        previousIndex = index;
     }
     return static_cast<float>(sum - spacing) * scale;
 }
@@ -77,12 +76,12 @@ float BitmapFont::drawText(float x, float y, const char* text, int flags, float 
     const int glyphFlags = DRAW_TINT | DRAW_ALPHA | (unscaled ? 0 : DRAW_TRANSFORM | DRAW_SCALE);
 
     CodeReader reader{text, length < 0 ? NO_LIMIT : length, (options & 1) != 0};
-    int previous = -1, previousIndex = -1;
+    int previous = -1;
     u32 code = 0;
     while (reader.next(code)) {
         const int index = findGlyph(code);
         if (previous != -1)
-            px += getKerning(previousIndex, previous, static_cast<int>(code)) * scale;
+            px += getKerning(previous, static_cast<int>(code)) * scale;
         if (index < 0) {
             previous = -1;
             continue;
@@ -104,7 +103,6 @@ float BitmapFont::drawText(float x, float y, const char* text, int flags, float 
         if (Sprite* sprite = glyphSprite(g))
             sprite->drawColored(blendMode, glyphFlags, dx, dy, color, rect);
         previous = static_cast<int>(code);
-        previousIndex = index;
     }
     return total - spacing * scale;
 }
