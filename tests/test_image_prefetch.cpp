@@ -1,14 +1,17 @@
 // Images decoded ahead on their own thread: the very pixels the engine's PNG loader makes, for
-// every PNG the demo loads; handed over only for a file with exactly the decoded bytes; and a
-// broken or missing archive decodes nothing, without a crash.
+// every PNG the demo loads (so every archived PNG is stored, as the archive index reads only
+// those); handed over only for a file with exactly the decoded bytes; and a broken or missing
+// archive decodes nothing, without a crash.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "assets/image_prefetch.h"
+#include "assets/prefetched_image_loader.h"
+#include "assets/zip_index.h"
 #include "core/demo.h"
-#include "core/image_prefetch.h"
 #include "test_support.h"
 
 using namespace irr;
@@ -92,12 +95,12 @@ TEST_F(ImagePrefetch, AFileWithOtherBytesGoesToTheEngine)
     EXPECT_EQ(load(prefetched, "data/oldies/trebbopuff.png"), nullptr);
 }
 
-TEST(ArchivedPngFiles, ABrokenOrMissingArchiveGivesWhatCanBeReadAndNoCrash)
+TEST(ZipIndex, ABrokenOrMissingArchiveGivesWhatCanBeReadAndNoCrash)
 {
     std::ifstream in("data/oldies.zip", std::ios::binary);
     const std::string zip((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(zip.size(), 1000u) << "run from the build folder";
-    const size_t whole = archivedPngFiles("data/oldies.zip").size();
+    const size_t whole = storedFilesInZipFile("data/oldies.zip", ".png").size();
     EXPECT_GT(whole, 40u);
     std::string badOffset = zip;
     badOffset[badOffset.size() - 6] ^= 0x40; // the directory's offset, in the end record
@@ -120,13 +123,17 @@ TEST(ArchivedPngFiles, ABrokenOrMissingArchiveGivesWhatCanBeReadAndNoCrash)
     for (const Case& c : cases) {
         const std::string path = folder + "/broken.zip";
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
-        const size_t read = archivedPngFiles(path).size();
+        const size_t read = storedFilesInZipFile(path, ".png").size();
         if (c.some)
             EXPECT_LT(read, whole) << c.what;
         else
             EXPECT_EQ(read, 0u) << c.what;
     }
-    EXPECT_TRUE(archivedPngFiles(folder + "/missing.zip").empty());
+    EXPECT_TRUE(storedFilesInZipFile(folder + "/missing.zip", ".png").empty());
+    // Beside a stored a.png the fixture holds a deflated b.png: that one is the engine's to read.
+    const std::vector<ArchivedFile> tiny = storedFilesInZipFile(JUBILEE_SOURCE_DIR "/tests/fixtures/archives/tiny.zip", ".png");
+    ASSERT_EQ(tiny.size(), 1u);
+    EXPECT_EQ(tiny[0].name, "data/a.png");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Start-up, frame loop and shut-down of the demo, in the orders the program relies on (the PNG
-// images are decoded on a thread of their own from the start: see image_prefetch.h):
+// images are decoded on a thread of their own from the start: see assets/image_prefetch.h):
 // device -> music -> text objects -> init pass -> music starts -> loop;
 // then text objects -> release pass -> music -> device.
 #include "core/demo.h"
@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "assets/image_prefetch.h"
+#include "assets/prefetched_image_loader.h"
 #include "core/fx.h"
-#include "core/image_prefetch.h"
 #include "core/music.h"
 #include "core/report.h"
 #include "core/text_objects.h"
