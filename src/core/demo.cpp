@@ -1,5 +1,4 @@
-// Start-up, frame loop and shut-down of the demo, in the orders the program relies on (the PNG
-// images are decoded on a thread of their own from the start: see assets/image_prefetch.h):
+// Start-up, frame loop and shut-down of the demo, in the orders the program relies on:
 // device -> music -> text objects -> init pass -> music starts -> loop;
 // then text objects -> release pass -> music -> device.
 #include "core/demo.h"
@@ -8,8 +7,6 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "assets/image_prefetch.h"
-#include "assets/prefetched_image_loader.h"
 #include "core/fx.h"
 #include "core/music.h"
 #include "core/report.h"
@@ -111,13 +108,10 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
 bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize)
 {
     setSchedule(rows);
-    startImagePrefetch("data", "data/oldies.zip");
     if (!initDevice(commandLine, windowSize)) {
-        stopImagePrefetch();
         reportError("Error", "Error while initializing window");
         return false;
     }
-    addPrefetchedImageLoader(device->getVideoDriver());
     FxProbe* const probe = fxProbe();
     if (probe)
         probe->stepDone("device");
@@ -133,7 +127,6 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
 
 void stopDemo()
 {
-    stopImagePrefetch();
     deleteTextObjects();
     releaseEffects(schedule.rows, schedule.count);
     closeMusic();
