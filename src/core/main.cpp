@@ -2,14 +2,12 @@
 // arguments into the command-line text and runs the demo. "jubilee w" runs in a 1280x720
 // window, anything else full screen. Exit code 1 when the data folder is missing or the
 // window cannot be made.
-#include <cstdlib>
 #include <string>
 
 #include "core/demo.h"
 #include "core/program_info.h"
 #include "fx/schedule.h"
 #include "platform/data_folder.h"
-#include "platform/huge_pages.h"
 #include "platform/message_box.h"
 #include "platform/timer_resolution.h"
 
@@ -34,7 +32,6 @@ int main(int argc, char** argv)
 {
     if (answerInfoOption(argc, argv, "jubilee", HELP))
         return 0;
-    useHugePagesForHeap(std::getenv("GLIBC_TUNABLES"));
     std::string missing;
     if (!enterDataFolder(missing)) {
         showWarningBox("Error/data", missing.c_str());
