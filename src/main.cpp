@@ -12,7 +12,6 @@
 #include "core/program_info.h"
 #include "fx/schedule.h"
 #include "platform/data_folder.h"
-#include "platform/huge_pages.h"
 #include "platform/message_box.h"
 #include "platform/timer_resolution.h"
 
@@ -92,7 +91,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
-    useHugePagesForHeap(std::getenv("GLIBC_TUNABLES"));
     std::string missing;
     if (!enterDataFolder(missing)) {
         showWarningBox("Error/data", missing.c_str());

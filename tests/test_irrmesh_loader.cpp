@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/demo.h"
-#include "fx/irrmesh_loader.h"
+#include "assets/irrmesh_loader.h"
 #include "fx/scene_fx.h"
 #include "test_support.h"
 

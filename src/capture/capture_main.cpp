@@ -1,12 +1,10 @@
 // Entry point of jubilee-capture. See capture.h for what it does; --help lists the options.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "capture/capture.h"
 #include "core/program_info.h"
 #include "platform/data_folder.h"
-#include "platform/huge_pages.h"
 
 namespace {
 
@@ -60,7 +58,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "jubilee-capture: %s\n%s", error.c_str(), USAGE);
         return 2;
     }
-    useHugePagesForHeap(std::getenv("GLIBC_TUNABLES"));
     std::string missing;
     if (!enterDataFolder(missing)) {
         std::fprintf(stderr, "jubilee-capture: %s\n", missing.c_str());

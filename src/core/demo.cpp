@@ -1,5 +1,4 @@
-// Start-up, frame loop and shut-down of the demo, in the orders the program relies on (the PNG
-// images are decoded on a thread of their own from the start: see image_prefetch.h):
+// Start-up, frame loop and shut-down of the demo, in the orders the program relies on:
 // device -> music -> text objects -> init pass -> music starts -> loop;
 // then text objects -> release pass -> music -> device.
 #include "core/demo.h"
@@ -10,7 +9,6 @@
 #include <cwchar>
 
 #include "core/fx.h"
-#include "core/image_prefetch.h"
 #include "core/music.h"
 #include "core/report.h"
 #include "core/text_objects.h"
@@ -182,13 +180,10 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
 bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize)
 {
     setSchedule(rows);
-    startImagePrefetch("data", "data/oldies.zip");
     if (!initDevice(commandLine, windowSize)) {
-        stopImagePrefetch();
         reportError("Error", "Error while initializing window");
         return false;
     }
-    addPrefetchedImageLoader(device->getVideoDriver());
     FxProbe* const probe = fxProbe();
     if (probe)
         probe->stepDone("device");
@@ -204,7 +199,6 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
 
 void stopDemo()
 {
-    stopImagePrefetch();
     deleteTextObjects();
     releaseEffects(schedule.rows, schedule.count);
     closeMusic();

@@ -4,7 +4,7 @@
 
 #include "core/demo.h"
 #include "core/report.h"
-#include "fx/irrmesh_loader.h"
+#include "assets/irrmesh_loader.h"
 #include "text/layout_area.h"
 
 using namespace irr;

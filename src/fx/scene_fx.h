@@ -29,7 +29,7 @@ struct NodeSlot {
 };
 
 // A new, empty scene manager sharing the device's mesh cache, reading mesh files with the fast
-// reader of irrmesh_loader.h; null without a device.
+// reader of assets/irrmesh_loader.h; null without a device.
 irr::scene::ISceneManager* createScene();
 // Adds the active camera at the origin looking along +Z, framed for the layout area, then
 // moves it to `position`.

@@ -11,7 +11,6 @@ target_sources(jubilee_fx PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fx_endtexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_fx.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/irrmesh_loader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_ostrel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_wendrix.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_zarnel.cpp

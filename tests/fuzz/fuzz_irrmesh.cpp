@@ -7,7 +7,7 @@
 
 #include <irrlicht.h>
 
-#include "fx/irrmesh_loader.h"
+#include "assets/irrmesh_loader.h"
 
 using namespace irr;
 

@@ -12,13 +12,12 @@ cd "$(dirname "$0")/../.."
 seeds_font=(build/data/orfk110.fnt tests/fixtures/fonts/tiny.fnt)
 seeds_point_file=(build/data/logopts.wbs)
 seeds_irrmesh=(tests/fixtures/meshes/tiny.irrmesh)
-seeds_zip_png=(tests/fixtures/archives/tiny.zip)
-for seed in "${seeds_font[@]}" "${seeds_point_file[@]}" "${seeds_irrmesh[@]}" "${seeds_zip_png[@]}"; do
+for seed in "${seeds_font[@]}" "${seeds_point_file[@]}" "${seeds_irrmesh[@]}"; do
   [ -f "$seed" ] || { echo "fuzz: seed $seed is missing (build the dev preset first)" >&2; exit 1; }
 done
 
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz -j2 --target fuzz_font fuzz_point_file fuzz_irrmesh fuzz_zip_png
+cmake --build build-fuzz -j2 --target fuzz_font fuzz_point_file fuzz_irrmesh
 
 # Beside the real logo, a small one: one shape "ab", one path of two 10-byte records.
 tiny_logo() {
@@ -29,7 +28,7 @@ tiny_logo() {
 
 args=("$@")
 [ ${#args[@]} -gt 0 ] || args=(-runs=20000 -seed=1)
-for name in font point_file irrmesh zip_png; do
+for name in font point_file irrmesh; do
   corpus="build-fuzz/corpus/$name"
   rm -rf "$corpus"
   mkdir -p "$corpus"

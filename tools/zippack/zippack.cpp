@@ -1,7 +1,8 @@
 // zippack OUT.zip ROOT FILE...: packs each FILE (a path under ROOT) into OUT.zip under its path
 // relative to ROOT ("data/oldies/x.png"), which is how the demo asks the engine for it.
-// Entries are sorted, compressed with deflate and stamped with a fixed time: the same inputs
-// always give the same bytes.
+// Entries are sorted and stamped with a fixed time, so the same inputs always give the same
+// bytes. Text (scenes, meshes) is deflated; PNG images are stored as they are: deflate wins
+// them a few per cent and costs every reader an inflate.
 #include <zip.h>
 
 #include <algorithm>
@@ -20,6 +21,11 @@ int fail(const std::string& what)
     return 1;
 }
 
+bool isPng(const std::string& name)
+{
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
 bool addEntry(zip_t* archive, const std::string& file, const std::string& name)
 {
     zip_source_t* source = zip_source_file(archive, file.c_str(), 0, -1);
@@ -30,8 +36,9 @@ bool addEntry(zip_t* archive, const std::string& file, const std::string& name)
         zip_source_free(source);
         return false;
     }
+    const zip_int32_t method = isPng(name) ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
     return zip_file_set_mtime(archive, index, FIXED_MTIME, 0) == 0
-        && zip_set_file_compression(archive, index, ZIP_CM_DEFLATE, 9) == 0;
+        && zip_set_file_compression(archive, index, method, method == ZIP_CM_STORE ? 0 : 9) == 0;
 }
 
 } // namespace

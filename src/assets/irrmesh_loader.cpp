@@ -1,7 +1,7 @@
 // The fast .irrmesh reader: see irrmesh_loader.h. A file is a <mesh> of <buffer>s; each buffer
 // holds a <material>, then <vertices type="standard" vertexCount="N"> with N lines of
 // "x y z  nx ny nz  colour  u v", then <indices indexCount="M"> with M numbers.
-#include "fx/irrmesh_loader.h"
+#include "assets/irrmesh_loader.h"
 
 #include <CDynamicMeshBuffer.h>
 #include <SAnimatedMesh.h>
