@@ -59,9 +59,12 @@ TEST_F(VopTest, GoreSpinsOnlyInsideItsTwoWindowsBoundsIncluded)
         SCOPED_TRACE(c.effectTime);
         gore->setRotation(UNTOUCHED);
         renderAtEffectTime(c.effectTime);
-        const vector3df expected = c.spun ? vector3df(0, static_cast<f32>(demoTimeMs / 3.0), 0) : UNTOUCHED;
-        EXPECT_EQ(gore->getRotation(), expected);
+        EXPECT_EQ(gore->getRotation() != UNTOUCHED, c.spun);
     }
+    // In a window it spins about Y alone at 333.3 degrees per second, its angle set by the time.
+    for (double from : {5.1, 8.5})
+        EXPECT_TRUE(turnRate("gore", fx.holdStart + from, fx.holdStart + from + 0.3).equals(vector3df(0, 1000 / 3.0f, 0), 0.05f))
+            << from;
 }
 
 TEST_F(VopTest, CameraFollowsOneSecondBehindAndAimsTwoAboveGore)

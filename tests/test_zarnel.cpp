@@ -59,8 +59,7 @@ TEST_F(ZarnelTest, FramesStepLinearlyAndOnlyTheSpinFollowsTheClock)
         frameAt(2.0); // the same time every frame: the steps count frames, not seconds
     expectSatellitesAfter(300);
     EXPECT_NEAR(kukka->getScale().X, 1.5f, 1e-4f);
-    frameAt(4.0);
-    EXPECT_EQ(sat->getRotation(), vector3df(0, 0, demoTimeMs / 20.0f));
+    EXPECT_TRUE(turnRate("satelliitti", fx.holdStart + 4.0, fx.holdStart + 6.0).equals(vector3df(0, 0, 50), 1e-2f));
     const scene::ICameraSceneNode* camera = smgr->getActiveCamera();
     EXPECT_EQ(camera->getPosition(), vector3df(-0.6f, -1.0f, 2.0f));
     EXPECT_EQ(camera->getTarget(), vector3df(0, 0, 0));
