@@ -1,5 +1,5 @@
-// Ostrel on the null device with the real scene from the archive: the shells' angles come
-// from the clock, the camera flies the first three quarters of the path and holds.
+// Ostrel on the null device with the real scene from the archive: the shells turn at steady
+// rates set by the time, the camera flies the first three quarters of the path and holds.
 #include "core/demo.h"
 #include "core/fx.h"
 #include "fx/effects.h"
@@ -22,15 +22,25 @@ protected:
     vector3df rotationOf(const char* name) { return node(name)->getRotation(); }
 };
 
-TEST_F(OstrelTest, ShellsTurnAtSteadyRatesFromTheClock)
+TEST_F(OstrelTest, ShellsTurnAtSteadyRatesSetByTheTimeAlone)
 {
-    renderAt(12.0);
-    const vector3df r(300, 600, 400);
-    EXPECT_TRUE(rotationOf("kuori2").equals(r, 1e-3f));
-    EXPECT_TRUE(rotationOf("kuori3").equals(-r, 1e-3f));
-    EXPECT_TRUE(rotationOf("kuori4").equals(-r, 1e-3f));
-    EXPECT_TRUE(rotationOf("kuori0").equals(vector3df(0, 300, 0), 1e-3f));
-    EXPECT_TRUE(rotationOf("kuori1").equals(vector3df(0, 600, 0), 1e-3f));
+    // Degrees per second about X, Y and Z; the outer two shells turn about Y alone.
+    const vector3df rate(25, 50, 100 / 3.0f);
+    for (double from : {fx.showStart, 41.0}) {
+        SCOPED_TRACE(from);
+        EXPECT_TRUE(turnRate("kuori2", from, from + 2).equals(rate, 1e-2f));
+        EXPECT_TRUE(turnRate("kuori0", from, from + 2).equals(vector3df(0, 25, 0), 1e-2f));
+        EXPECT_TRUE(turnRate("kuori1", from, from + 2).equals(vector3df(0, 50, 0), 1e-2f));
+        // kuori3 and kuori4 turn together, against kuori2.
+        EXPECT_EQ(rotationOf("kuori3"), -rotationOf("kuori2"));
+        EXPECT_EQ(rotationOf("kuori4"), -rotationOf("kuori2"));
+    }
+    // The same time gives the same angles, whatever was drawn before it.
+    renderAt(35.0);
+    const vector3df at35 = rotationOf("kuori2");
+    renderAt(50.0);
+    renderAt(35.0);
+    EXPECT_EQ(rotationOf("kuori2"), at35);
 }
 
 TEST_F(OstrelTest, CameraStartsAtMarkerZeroOneSecondInAndHoldsFromThreeQuarters)

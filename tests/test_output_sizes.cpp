@@ -32,8 +32,8 @@ std::string framesAt(const std::string& size)
         return found->second;
     const std::string folder = makeDemoFolder(false);
     // A low rate: the frames in between only carry each effect's state forward.
-    DemoProcess capture(folder, {"--fps", "1", "--size", size, "--frames", TIMES, "--out", folder + "/frames"}, {},
-                        "jubilee-capture");
+    DemoProcess capture(folder, {"--fps", "1", "--size", size, "--frames", TIMES, "--out", folder + "/frames",
+                                 "--jobs", "1"}, {}, "jubilee-capture");
     const int code = capture.waitForExit(1800000);
     EXPECT_EQ(code, 0) << size << ": " << capture.errors();
     return frameFolders[size] = folder + "/frames/";

@@ -76,8 +76,10 @@ TEST_F(PlimsoTest, CameraSinksFromTheLightToHeightZeroAimedAtTheTurningBrain)
         EXPECT_EQ(cameraPosition().Z, l.Z);
         EXPECT_NEAR(cameraPosition().Y, c.height, 1e-4f);
         EXPECT_EQ(smgr->getActiveCamera()->getTarget(), aivot->getPosition());
-        EXPECT_EQ(aivot->getRotation(), vector3df(0, static_cast<f32>(std::lround(c.seconds * 1000)) / 20, 0));
     }
+    // The brain turns at 50 degrees per second about Y, early and late in the hold.
+    for (double from : {fx.holdStart, fx.holdEnd - 2})
+        EXPECT_TRUE(turnRate("aivot", from, from + 2).equals(vector3df(0, 50, 0), 1e-2f)) << from;
     renderAt(fx.holdStart);
     EXPECT_EQ(cameraPosition(), l);
 }

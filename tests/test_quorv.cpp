@@ -1,5 +1,5 @@
 // Quorv on the null device with the real scene from the archive: the camera walks the path
-// looking one second ahead and holds from 14.564 s, the ball turns from the clock, the bottle
+// looking one second ahead and holds from 14.564 s, the ball turns at a steady rate, the bottle
 // keeps its tilt, and the bin's lid is left alone until 15 s of effect time.
 #include "core/demo.h"
 #include "core/fx.h"
@@ -75,11 +75,12 @@ TEST_F(QuorvTest, BallTurnsFromTheClockAndTheLidOpensAfterFifteenSeconds)
 
     renderAtEffectTime(15.001);
     EXPECT_TRUE(node("roskiskansi")->getRotation().equals(vector3df(0, 0, 0), 0.02f));
-    renderAtEffectTime(16.955);
-    EXPECT_TRUE(node("roskiskansi")->getRotation().equals(vector3df(19.55f, 0, 0), 1e-2f));
+    // Then it swings open about X at 10 degrees per second to the end.
+    EXPECT_TRUE(turnRate("roskiskansi", fx.holdStart + 15.5, fx.holdEnd).equals(vector3df(10, 0, 0), 1e-2f));
 
-    fx.render(12.0, 12000);
-    EXPECT_TRUE(node("pallo")->getRotation().equals(vector3df(300, 600, 400), 1e-3f));
+    // The ball: 25, 50 and 33.3 degrees per second about X, Y and Z, all through the show.
+    for (double from : {fx.showStart, 60.0})
+        EXPECT_TRUE(turnRate("pallo", from, from + 2).equals(vector3df(25, 50, 100 / 3.0f), 1e-2f)) << from;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The show as the viewer sees it: every still the checks below look at comes from one
 // jubilee-capture run on its fixed clock. CTest runs RenderedCapture.AllStills (under xvfb-run)
 // as a fixture every check requires, so `ctest -R <check>` captures first; each check then
-// reads only the stills named in its row of the table.
+// reads only the stills named in its row of the table. The puff comparison also reads its
+// fitted stills there, against a --puff-squares capture of its own.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -303,26 +304,61 @@ const RenderedCase CASES[] = {
     {"UmlautOfTheClosingLineIsDrawn", {190}, umlautOfTheClosingLineIsDrawn},
 };
 
-// The still's file as jubilee-capture names it (demo time in whole ms).
-std::string stillPath(double seconds)
+// The puff comparison's stills, all in the first half minute, so the squares' own capture stays
+// short: at rest over the clear colour (6 s) and over the logo (22 s), in a flare at the first
+// frames, at the first hand-over and at the hand-over into the first scene. The fitted puffs
+// come from the shared capture.
+const std::vector<double> PUFF_TIMES = {0.05, 6, 14.4, 22, 29.8};
+
+// The still's file as jubilee-capture names it (demo time in whole ms), in `folder`.
+std::string stillPath(double seconds, const std::string& folder = STILLS)
 {
     const long ms = std::lround(seconds * 1000);
     char name[32];
     std::snprintf(name, sizeof name, "/%03ld.%03ld.png", ms / 1000, ms % 1000);
-    return STILLS + name;
+    return folder + name;
 }
 
-// Every case's times, comma-separated, as --frames takes them.
-std::string allTimes()
+// The times, comma-separated, as --frames takes them.
+std::string timeList(const std::set<long>& ms)
 {
-    std::set<long> ms;
-    for (const RenderedCase& c : CASES)
-        for (double t : c.times)
-            ms.insert(std::lround(t * 1000));
     std::string list;
     for (long m : ms)
         list += (list.empty() ? "" : ",") + std::to_string(m / 1000.0);
     return list;
+}
+
+std::set<long> wholeMs(const std::vector<double>& times)
+{
+    std::set<long> ms;
+    for (double t : times)
+        ms.insert(std::lround(t * 1000));
+    return ms;
+}
+
+// Every case's times and the puff comparison's.
+std::string allTimes()
+{
+    std::set<long> ms = wholeMs(PUFF_TIMES);
+    for (const RenderedCase& c : CASES)
+        for (double t : c.times)
+            ms.insert(std::lround(t * 1000));
+    return timeList(ms);
+}
+
+// The largest of the three channels' mean absolute differences, on 0..255.
+double meanDifference(const Frame& a, const Frame& b)
+{
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const irr::video::SColor p = a.pixel(x, y), q = b.pixel(x, y);
+            sum[0] += std::abs(static_cast<int>(p.getRed()) - static_cast<int>(q.getRed()));
+            sum[1] += std::abs(static_cast<int>(p.getGreen()) - static_cast<int>(q.getGreen()));
+            sum[2] += std::abs(static_cast<int>(p.getBlue()) - static_cast<int>(q.getBlue()));
+        }
+    }
+    return std::max({sum[0], sum[1], sum[2]}) / (a.width() * a.height());
 }
 
 // Run by CTest before any check (FIXTURES_SETUP); stills of an earlier run are removed first,
@@ -332,6 +368,23 @@ TEST(RenderedCapture, AllStills)
     ASSERT_EQ(std::system(("rm -rf " + STILLS).c_str()), 0);
     std::string errors;
     ASSERT_TRUE(captureStills(makeDemoFolder(false), allTimes(), STILLS, &errors, CAPTURE_FPS)) << errors;
+}
+
+// Run by CTest under xvfb-run after the capture: the fitted puffs look as the whole texture
+// squares (--puff-squares) did, at rest and in a flare. The squares are captured at the shared
+// capture's rate, so the cloud has turned alike.
+TEST(PuffsRendered, FittedPuffsLookAsWholeTextureSquaresAtRestAndInAFlare)
+{
+    const std::string folder = makeDemoFolder(false);
+    std::string errors;
+    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(PUFF_TIMES)), folder + "/squares", &errors, CAPTURE_FPS,
+                              {"--puff-squares"})) << errors;
+    for (double t : PUFF_TIMES) {
+        const Frame fitted(stillPath(t)), squares(stillPath(t, folder + "/squares"));
+        ASSERT_TRUE(fitted.loaded()) << stillPath(t) << ": run RenderedCapture.AllStills first";
+        ASSERT_TRUE(squares.loaded()) << t;
+        EXPECT_LE(meanDifference(fitted, squares), 2.0) << t;
+    }
 }
 
 class RenderedFrames : public ::testing::TestWithParam<RenderedCase> {};

@@ -139,6 +139,17 @@ void SceneEffectTest::renderAt(double seconds)
     renderAt(seconds, static_cast<int>(std::lround(seconds * 1000)));
 }
 
+irr::core::vector3df SceneEffectTest::turnRate(const char* name, double from, double to)
+{
+    renderAt(from);
+    const irr::core::vector3df before = node(name)->getRotation();
+    renderAt(to);
+    irr::core::vector3df turn = node(name)->getRotation() - before;
+    for (irr::f32* angle : {&turn.X, &turn.Y, &turn.Z})
+        *angle -= 360 * std::round(*angle / 360);
+    return turn / static_cast<irr::f32>(to - from);
+}
+
 irr::scene::ISceneNode* SceneEffectTest::node(const char* name) const
 {
     return smgr->getSceneNodeFromName(name);

@@ -61,6 +61,10 @@ protected:
     void renderAt(double seconds, int ms);
     // The same with the clock at `seconds` rounded to whole milliseconds.
     void renderAt(double seconds);
+    // How fast node `name` turns about each axis, in degrees per second, from a render at
+    // `from` to one at `to` (seconds): angles are compared modulo 360, so the node must turn
+    // less than half a turn between the two.
+    irr::core::vector3df turnRate(const char* name, double from, double to);
     irr::scene::ISceneNode* node(const char* name) const;
     irr::scene::ICameraSceneNode* camera() const;
 

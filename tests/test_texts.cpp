@@ -156,18 +156,16 @@ TEST(TextPages, TitleIsOpaqueAndAlphaBlendedItsEchoesAdditive)
         EXPECT_EQ(calls[i].blendMode, BLEND_ADD) << i;
 }
 
-// Echo i at time t has phase frac(i/8 + t/10); its scale (1 + p)^3 and its alpha byte
-// (1 - p) / 5 x fade x 255 must belong together.
-void expectEchoes(const std::vector<DrawCall>& calls, double time, float fade, float y)
+// The echoes repeat every 10 s: those of `calls` are the ones of `earlier` (the same page 10 s
+// before, at full strength), faded by `fade`, at height `y`.
+void expectEchoesOf(const std::vector<DrawCall>& calls, const std::vector<DrawCall>& earlier, float fade, float y)
 {
-    for (int i = 0; i < 8; ++i) {
+    for (int i = FIRST_ECHO; i < BLOCK; ++i) {
         SCOPED_TRACE(i);
-        const DrawCall& echo = calls[FIRST_ECHO + i];
-        const double phase = std::fmod(i / 8.0 + time / 10.0, 1.0);
-        EXPECT_NEAR(echo.scale, std::pow(1 + phase, 3), 1e-4);
-        EXPECT_NEAR(echo.color.a, (1 - phase) / 5 * fade * 255, 1.0);
-        EXPECT_EQ(echo.color.r, 255);
-        EXPECT_EQ(echo.y, y);
+        EXPECT_FLOAT_EQ(calls[i].scale, earlier[i].scale);
+        EXPECT_NEAR(calls[i].color.a, earlier[i].color.a * fade, 1.0);
+        EXPECT_EQ(calls[i].color.r, 255);
+        EXPECT_EQ(calls[i].y, y);
     }
 }
 
@@ -178,10 +176,16 @@ TEST(TextPages, EchoesSpreadEvenlyInPhase)
     // Phase 0.5: scale 1.5^3, alpha 0.1 of full.
     EXPECT_FLOAT_EQ(calls[FIRST_ECHO].scale, 3.375f);
     EXPECT_EQ(calls[FIRST_ECHO].color.a, 25);
-    expectEchoes(calls, 5.0, 1.0f, 240);
     // A wrapped phase starts small again: at 5.0 the copy i = 4 has phase 0.
     EXPECT_FLOAT_EQ(calls[FIRST_ECHO + 4].scale, 1.0f);
     EXPECT_EQ(calls[FIRST_ECHO + 4].color.a, 51);
+    // Each echo is where the one before it will be an eighth of the 10 s cycle later.
+    RecordingFont laterFont;
+    const auto later = startPage(5.0 + 1.25, laterFont);
+    for (int i = FIRST_ECHO; i + 1 < BLOCK; ++i) {
+        EXPECT_NEAR(calls[i + 1].scale, later[i].scale, 1e-4) << i;
+        EXPECT_NEAR(calls[i + 1].color.a, later[i].color.a, 1.0) << i;
+    }
 }
 
 TEST(TextPages, LowerBlockGrowsLineByLineAndFootnoteFollows)
@@ -237,7 +241,8 @@ TEST(TextPages, OpeningFadesOutInTheSecondAfterItsHold)
         EXPECT_EQ(calls[TITLE].color.a, alpha);
         EXPECT_EQ(calls[BLOCK].color.a, alpha);
         EXPECT_EQ(calls[FOOTNOTE].color.a, alpha);
-        expectEchoes(calls, c.time, c.fade, 240);
+        RecordingFont earlierFont;
+        expectEchoesOf(calls, startPage(c.time - 10, earlierFont), c.fade, 240);
     }
 }
 
@@ -326,7 +331,8 @@ TEST(TextPages, ClosingFadeSparesThanksAndCredits)
         EXPECT_EQ(calls[BLOCK].color.a, c.alpha);
         EXPECT_EQ(calls[THANKS].color.a, 255);
         EXPECT_EQ(calls[CREDITS].color.a, 255);
-        expectEchoes(calls, c.time, c.alpha == 255 ? 1.0f : 0.5f, calls[TITLE].y);
+        RecordingFont earlierFont;
+        expectEchoesOf(calls, endPage(c.time - 10, earlierFont), c.alpha == 255 ? 1.0f : 0.5f, calls[TITLE].y);
     }
 }
 

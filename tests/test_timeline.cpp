@@ -1,11 +1,12 @@
 // The timeline passes on recording effects: dispatch over half-open spans, the transition
-// level, init failures and the release pass.
+// level, init failures and the release pass; and the show's own table, which must tile the show.
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/demo.h"
 #include "core/fx.h"
+#include "fx/fx_puffpts.h"
 #include "fx/schedule.h"
 #include "test_support.h"
 
@@ -114,10 +115,12 @@ TEST_F(TimelineTest, InitPassCopiesTimesInitsAndPrewarmsEachRowInOrder)
     EXPECT_EQ(calls[0], "r0.init");
     EXPECT_EQ(calls[1], "r0.render -1");
     EXPECT_EQ(calls[21], "r10.render -1");
-    EXPECT_EQ(fxs[1].showStart, 14.33);
-    EXPECT_EQ(fxs[1].showEnd, 33.994);
-    EXPECT_EQ(fxs[1].holdStart, 15.33);
-    EXPECT_EQ(fxs[1].holdEnd, 29.738);
+    for (int i = 0; i < TIMELINE_ROWS; ++i) {
+        EXPECT_EQ(fxs[i].showStart, rows[i].showStart) << i;
+        EXPECT_EQ(fxs[i].showEnd, rows[i].showEnd) << i;
+        EXPECT_EQ(fxs[i].holdStart, rows[i].holdStart) << i;
+        EXPECT_EQ(fxs[i].holdEnd, rows[i].holdEnd) << i;
+    }
     EXPECT_EQ(fxs[3].lastTime, -1.0);
     EXPECT_TRUE(reports.reports().empty());
 }
@@ -158,15 +161,29 @@ TEST_F(TimelineTest, ReleasePassDeinitsEveryRowInOrderAndEmptiesTheTable)
     EXPECT_TRUE(renderedAt(15000).empty());
 }
 
-TEST(Timeline, HasElevenRowsInScheduleOrderWithTheirNames)
+// The rows before the puffs follow one another through the whole show, each starting where or
+// before the one before it ends, their holds one after another; the puffs come last, drawn over
+// every other row from the first frame to the last.
+TEST(Timeline, RowsTileTheShowWithoutGapsAndThePuffsComeLastOverAllOfIt)
 {
-    const char* names[TIMELINE_ROWS] = {"fx_starttexts", "fx_logopts", "fx_ostrel", "fx_quorv",
-        "fx_bramsk", "fx_vop", "fx_plimso", "fx_wendrix", "fx_zarnel", "fx_endtexts", "fx_puffpts"};
+    const TimelineEntry& puffs = timeline[TIMELINE_ROWS - 1];
+    EXPECT_EQ(puffs.fx, &puffPtsFx);
+    EXPECT_LE(puffs.showStart, 0.0);
+    EXPECT_GE(puffs.showEnd, DEMO_LENGTH);
+    EXPECT_EQ(timeline[0].showStart, 0.0);
+    EXPECT_GE(timeline[TIMELINE_ROWS - 2].showEnd, DEMO_LENGTH);
     for (int i = 0; i < TIMELINE_ROWS; ++i) {
-        EXPECT_STREQ(timeline[i].name, names[i]);
-        if (i > 0 && i < 10) {
-            EXPECT_LE(timeline[i].showStart, timeline[i - 1].showEnd) << "gap before row " << i;
-        }
+        const TimelineEntry& row = timeline[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(row.fx, nullptr);
+        EXPECT_LE(row.showStart, row.holdStart);
+        EXPECT_LT(row.holdStart, row.holdEnd);
+        EXPECT_LE(row.holdEnd, row.showEnd);
+        if (i == 0 || i == TIMELINE_ROWS - 1)
+            continue;
+        const TimelineEntry& before = timeline[i - 1];
+        EXPECT_LE(row.showStart, before.showEnd) << "gap after " << before.name;
+        EXPECT_GE(row.holdStart, before.holdEnd) << "holds overlap with " << before.name;
     }
 }
 

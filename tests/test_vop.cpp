@@ -74,6 +74,10 @@ TEST_F(VopTest, GoreSpinsOnlyInsideItsTwoWindowsAndKeepsTheLastAngleAfterEach)
             EXPECT_EQ(gore->getRotation(), expected[c.kind]);
         }
     }
+    // In a window it spins about Y alone at 333.3 degrees per second, its angle set by the time.
+    for (double from : {5.1, 8.5})
+        EXPECT_TRUE(turnRate("gore", fx.holdStart + from, fx.holdStart + from + 0.3).equals(vector3df(0, 1000 / 3.0f, 0), 0.05f))
+            << from;
 }
 
 TEST_F(VopTest, CameraFollowsOneSecondBehindAndAimsTwoAboveGore)

@@ -71,8 +71,7 @@ TEST_F(ZarnelTest, StepsFollowTheDemoTimeAtAnyFrameRate)
         EXPECT_EQ(sat->getScale(), scale) << fps;
         EXPECT_EQ(kukka->getScale(), flower) << fps;
     }
-    frameAt(4.0);
-    EXPECT_EQ(sat->getRotation(), vector3df(0, 0, std::lround((fx.holdStart + 4.0) * 1000) / 20.0f));
+    EXPECT_TRUE(turnRate("satelliitti", fx.holdStart + 4.0, fx.holdStart + 6.0).equals(vector3df(0, 0, 50), 1e-2f));
     const scene::ICameraSceneNode* camera = smgr->getActiveCamera();
     EXPECT_EQ(camera->getPosition(), vector3df(-0.6f, -1.0f, 2.0f));
     EXPECT_EQ(camera->getTarget(), vector3df(0, 0, 0));

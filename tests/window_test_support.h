@@ -61,11 +61,12 @@ private:
 };
 
 // Runs jubilee-capture in `folder` (see makeDemoFolder) for the stills at `times` (seconds,
-// as written on the command line) into `out`; true when it exited 0. The frames before each
-// still are drawn at `fps`: most effects depend only on the time, so a low rate is quicker;
-// the puffs and Zarnel step per frame, so every still of one run shares its rate.
+// as written on the command line) into `out`, with the options in `more`; true when it exited
+// 0. The frames before each still are drawn at `fps`: most effects depend only on the time, so
+// a low rate is quicker; the puffs and Zarnel step per frame, so stills to be compared share
+// their rate. One job: a test must leave the other core to the test beside it.
 bool captureStills(const std::string& folder, const std::string& times, const std::string& out,
-                   std::string* errors, int fps);
+                   std::string* errors, int fps, const std::vector<std::string>& more = {});
 
 // A saved frame's pixels, loaded with the engine's image loader (null device).
 class Frame {
