@@ -48,6 +48,7 @@ debian_source_fetch "${sources[@]}"
 src() { find . -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
+export CCACHE_BASEDIR="$work"
 build_cmake() { # folder, options…
   local dir="$1"; shift
   cmake -S "$dir" -B "$dir/_build" -G "Unix Makefiles" -DCMAKE_BUILD_TYPE=Release \
@@ -60,13 +61,15 @@ build_cmake() { # folder, options…
 log "SDL2"
 # Audio and video back ends stay on and load their system libraries at run time; what the
 # program never uses (joysticks, the 2D renderer, Wayland: the engine draws through GLX) is off.
+# PipeWire desktops serve the PulseAudio interface too; PipeWire is off outright so that a
+# machine with its headers installed builds the same thing under the same key.
 off=()
 for s in RENDER JOYSTICK HAPTIC HIDAPI SENSOR POWER VULKAN OPENGLES WAYLAND KMSDRM IBUS \
-  JACK SNDIO NAS ESD ARTS OSS DIRECTFB LIBSAMPLERATE RPATH TEST TESTS SHARED; do
+  PIPEWIRE JACK SNDIO NAS ESD ARTS OSS DIRECTFB LIBSAMPLERATE RPATH TEST TESTS SHARED; do
   off+=(-DSDL_$s=OFF)
 done
 build_cmake "$(src libsdl2)" -DSDL_STATIC=ON -DSDL_STATIC_PIC=ON "${off[@]}" \
-  -DSDL_X11_SHARED=ON -DSDL_ALSA_SHARED=ON -DSDL_PULSEAUDIO_SHARED=ON -DSDL_PIPEWIRE_SHARED=ON
+  -DSDL_X11_SHARED=ON -DSDL_ALSA_SHARED=ON -DSDL_PULSEAUDIO_SHARED=ON
 
 log "SDL2_mixer"
 mix_off=()
