@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xfonts-base xdotool x11-utils x11-xserver-utils openbox libgl1-mesa-dri
   ffmpeg sox
   dpkg-dev patchelf lintian
+  libjpeg62-turbo-dev libbz2-dev debootstrap
   clang libclang-rt-dev llvm
 )
 
