@@ -5,13 +5,17 @@
 #   data/ copied from the native build (${JUBILEE_NATIVE_BUILD}, which the tools run in, made
 #   first if needed) and the icon packed there.
 
-function(_jubilee_static_library target library)
+# One static library of the prefix as an imported target; `links` what it needs after it.
+function(_jubilee_static_library target library includes definitions links)
   set(path "${JUBILEE_WIN_DEPS}/lib/${library}")
   if(NOT EXISTS "${path}")
     message(FATAL_ERROR "${path} is missing: run tools/deps/windows.sh")
   endif()
   add_library(${target} STATIC IMPORTED GLOBAL)
-  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${path}" ${ARGN})
+  set_property(TARGET ${target} PROPERTY IMPORTED_LOCATION "${path}")
+  set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${includes})
+  set_property(TARGET ${target} PROPERTY INTERFACE_COMPILE_DEFINITIONS ${definitions})
+  set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES ${links})
 endfunction()
 
 macro(jubilee_windows_libraries)
@@ -21,20 +25,14 @@ macro(jubilee_windows_libraries)
   set(ZLIB_LIBRARY "/usr/${JUBILEE_TRIPLE}/lib/libz.a" CACHE FILEPATH "static zlib")
   find_package(ZLIB REQUIRED)
   find_package(PNG REQUIRED)
-  _jubilee_static_library(jubilee_win_jpeg libjpeg.a)
-  _jubilee_static_library(jubilee_win_bz2 libbz2.a)
-  _jubilee_static_library(Irrlicht::Irrlicht libIrrlicht.a
-    INTERFACE_INCLUDE_DIRECTORIES "${deps}/include/irrlicht"
-    INTERFACE_COMPILE_DEFINITIONS _IRR_STATIC_LIB_
-    INTERFACE_LINK_LIBRARIES "PNG::PNG;jubilee_win_jpeg;jubilee_win_bz2;ZLIB::ZLIB;OpenGL::GL;gdi32;winmm")
+  _jubilee_static_library(jubilee_win_jpeg libjpeg.a "" "" "")
+  _jubilee_static_library(jubilee_win_bz2 libbz2.a "" "" "")
+  _jubilee_static_library(Irrlicht::Irrlicht libIrrlicht.a "${deps}/include/irrlicht" _IRR_STATIC_LIB_
+    "PNG::PNG;jubilee_win_jpeg;jubilee_win_bz2;ZLIB::ZLIB;OpenGL::GL;gdi32;winmm")
   # SDL's own main is not used: the programs' main is the entry point.
-  _jubilee_static_library(PkgConfig::SDL2 libSDL2.a
-    INTERFACE_INCLUDE_DIRECTORIES "${deps}/include/SDL2"
-    INTERFACE_COMPILE_DEFINITIONS SDL_MAIN_HANDLED
-    INTERFACE_LINK_LIBRARIES "user32;gdi32;winmm;imm32;ole32;oleaut32;version;uuid;advapi32;setupapi;shell32")
-  _jubilee_static_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a
-    INTERFACE_INCLUDE_DIRECTORIES "${deps}/include/SDL2"
-    INTERFACE_LINK_LIBRARIES PkgConfig::SDL2)
+  _jubilee_static_library(PkgConfig::SDL2 libSDL2.a "${deps}/include/SDL2" SDL_MAIN_HANDLED
+    "user32;gdi32;winmm;imm32;ole32;oleaut32;version;uuid;advapi32;setupapi;shell32")
+  _jubilee_static_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a "${deps}/include/SDL2" "" PkgConfig::SDL2)
   set(THREADS_PREFER_PTHREAD_FLAG ON)
   find_package(Threads REQUIRED)
 endmacro()
