@@ -45,7 +45,7 @@ function(jubilee_windows_programs)
     COMMAND ${CMAKE_COMMAND} --build "${native}" --target data icons
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${CMAKE_BINARY_DIR}/data"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${native}/data" "${CMAKE_BINARY_DIR}/data"
-    COMMAND ${CMAKE_COMMAND} -E copy "${native}/icons/jubilee.ico" "${CMAKE_BINARY_DIR}/jubilee.ico"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${native}/icons/jubilee.ico" "${CMAKE_BINARY_DIR}/jubilee.ico"
     BYPRODUCTS "${CMAKE_BINARY_DIR}/jubilee.ico"
     VERBATIM USES_TERMINAL)
 

@@ -1,8 +1,9 @@
 // The Windows build (build-win, or $JUBILEE_WINDOWS_BUILD) under Wine on a 1920x1080 Xvfb
 // screen: jubilee-capture.exe's stills against the Linux capture's; jubilee.exe's `w` window
 // shows the show and ends with exit 0 on Escape, Alt+F4 and a close request; full screen covers
-// the screen without a mode change; a missing data folder and a GL 1.1 driver each give one
-// warning box, and dismissing it ends the program with exit 1. The Wine prefix is kept in
+// the screen without a mode change; without a sound device it runs silent after its report; a
+// missing data folder and a GL 1.1 driver each give one warning box, and dismissing it ends
+// the program with exit 1. The Wine prefix is kept in
 // ~/.cache/jubilee/wine-prefix ($JUBILEE_CACHE); every wait polls a condition with a deadline.
 #include <cmath>
 #include <cstdio>
@@ -145,6 +146,22 @@ TEST(WindowsBuild, FullScreenCoversTheScreenWithoutAModeChange)
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(120000), 0) << demo.errors();
     EXPECT_EQ(shellOutput("xrandr --current 2>&1"), before);
+}
+
+// No sound device (SDL left to pick Windows' own audio, Wine's sound drivers switched off): the
+// report, and once it is dismissed the show goes on silent.
+TEST(WindowsBuild, NoSoundDeviceRunsSilent)
+{
+    const std::string folder = makeTempFolder();
+    DemoProcess demo(folder, {windowsBuild() + "/jubilee.exe", "w"},
+                     {"SDL_AUDIODRIVER=", "WINEDLLOVERRIDES=mscoree,mshtml=,winealsa.drv,winepulse.drv,wineoss.drv="}, WINE);
+    // Two reports, as on Linux: the output does not open, and so the music cannot load.
+    ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
+    ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
+    ASSERT_TRUE(demo.waitForWindow()) << demo.errors();
+    ASSERT_TRUE(demo.waitForCaption("Demo - fps")) << demo.errors();
+    demo.pressKey("Escape");
+    EXPECT_EQ(demo.waitForExit(120000), 0) << demo.errors();
 }
 
 struct Refusal {
