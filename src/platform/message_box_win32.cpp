@@ -22,7 +22,8 @@ void showWarningBox(const char* caption, const char* text)
 {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
-    // Topmost and task-modal: with no window of its own yet the box must still come to the front.
+    // Topmost, as the box may have no window of the program's own to sit on. Not task-modal:
+    // that disables the demo's window, and under Wine it stayed deaf to keys after the box.
     MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(),
-                MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND | MB_TASKMODAL);
+                MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
 }
