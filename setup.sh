@@ -15,6 +15,10 @@ packages=(
   dpkg-dev patchelf lintian
   libjpeg62-turbo-dev libbz2-dev debootstrap
   clang libclang-rt-dev llvm
+  # The Windows build: the MinGW-w64 cross compiler (posix threads), zlib for it, Wine to
+  # run the result, zip for its archive; its other libraries are built from Debian's sources.
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  libz-mingw-w64-dev wine wine64 zip
 )
 
 sudo=""

@@ -52,12 +52,15 @@ size_t nearest(const Frame& screen, const std::vector<std::string>& stills)
     return best;
 }
 
-// Stills of the opening, of the Vop hall (93 s) and of the Wendrix trench (123 s), made once.
+// A demo folder with the real track, and stills of the opening, of the Vop hall (93 s) and of
+// the Wendrix trench (123 s), made once.
 class Player : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         folder = new std::string(makeDemoFolder(false));
+        // The real track, for the music's test; a missing one would stop the show at a box.
+        (void)!symlink((std::string(JUBILEE_BUILD_DIR) + "/data/music.ogg").c_str(), (*folder + "/data/music.ogg").c_str());
         std::string errors;
         captured = captureStills(*folder, "2,93,123", *folder + "/stills", &errors, 10);
         if (!captured)
@@ -168,9 +171,6 @@ long bestLag(const std::vector<float>& played, size_t at, size_t length, const s
 
 TEST_F(Player, TheMusicStartsAtTheGivenTimeAndJumpsWithASeek)
 {
-    const std::string track = *folder + "/data/music.ogg";
-    unlink(track.c_str());
-    ASSERT_EQ(symlink((std::string(JUBILEE_BUILD_DIR) + "/data/music.ogg").c_str(), track.c_str()), 0);
     const std::string raw = *folder + "/played.raw";
     DemoProcess demo(*folder, {"w", "--from", "93"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
     ASSERT_TRUE(demo.waitForWindow());

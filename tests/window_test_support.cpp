@@ -18,8 +18,6 @@
 
 #include <X11/Xlib.h>
 
-namespace {
-
 std::string shellOutput(const std::string& command)
 {
     std::string out;
@@ -34,6 +32,8 @@ std::string shellOutput(const std::string& command)
         out.pop_back();
     return out;
 }
+
+namespace {
 
 void sleepMs(int ms)
 {
@@ -139,12 +139,12 @@ DemoProcess::~DemoProcess()
     }
 }
 
-bool DemoProcess::waitForWindow(int timeoutMs)
+bool DemoProcess::waitForWindow(int timeoutMs, const std::string& geometry)
 {
     // The demo's window is the newest full-size one made by a client (client window ids start
     // at 0x200000; the server's own windows lie below).
     const std::string find = "for w in $(xdotool search --onlyvisible --class '' 2>/dev/null); do "
-                             "xdotool getwindowgeometry $w | grep -q 'Geometry: 1280x720' && echo $w; "
+                             "xdotool getwindowgeometry $w | grep -q 'Geometry: " + geometry + "' && echo $w; "
                              "done | awk '$1 >= 2097152' | sort -n | tail -n 1";
     window = waitForWindowId(find, timeoutMs);
     return !window.empty();

@@ -14,6 +14,9 @@
 // generated tone stands in as data/music.ogg, otherwise there is none.
 std::string makeDemoFolder(bool withMusic);
 
+// What a shell command prints on standard output, without trailing blanks and newlines.
+std::string shellOutput(const std::string& command);
+
 // Polls `ready` every `pollMs` until it holds (true) or `timeoutMs` of wall-clock time has
 // passed (false). Deadlines bound a hung program; a busy machine only makes the wait longer.
 bool waitFor(const std::function<bool()>& ready, int timeoutMs, int pollMs = 100);
@@ -36,7 +39,8 @@ public:
     ~DemoProcess();
 
     // Deadlines are generous: they bound a hung program, never how fast a busy machine is.
-    bool waitForWindow(int timeoutMs = 120000);
+    // The window is the newest visible one of `geometry` (as xdotool writes it).
+    bool waitForWindow(int timeoutMs = 120000, const std::string& geometry = "1280x720");
     // Waits until the window's caption starts with `prefix` (the demo writes "Demo - fps: N"
     // every 100 frames, so this is a frame counter).
     bool waitForCaption(const std::string& prefix, int timeoutMs = 120000);

@@ -1,14 +1,10 @@
 // The bench's measurements and their three outputs (table, CSV, SVG plot). GL queries are
-// fetched through glXGetProcAddress, so a driver without them only loses those columns.
+// fetched through the platform's GL lookup, so a driver without them only loses those columns.
 #include "capture/bench.h"
 
 #define GL_GLEXT_PROTOTYPES 0
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <GL/glx.h>
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +14,7 @@
 
 #include "core/demo.h"
 #include "fx/schedule.h"
+#include "platform/process.h"
 
 using namespace irr;
 
@@ -41,7 +38,7 @@ QueryCalls gl;
 template <class F>
 void load(F& f, const char* name)
 {
-    f = reinterpret_cast<F>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+    f = reinterpret_cast<F>(glProcAddress(name));
 }
 
 double nowMs()
@@ -70,27 +67,6 @@ double FrameFigures::fixedMs() const
     for (int i = 0; i < TIMELINE_ROWS; ++i)
         effects += drawn[i] ? ownMs[i] : 0;
     return frameMs - effects;
-}
-
-// Milliseconds from the process's start (as the kernel counts it) to now.
-double msSinceProcessStart()
-{
-    FILE* f = std::fopen("/proc/self/stat", "r");
-    if (!f)
-        return -1;
-    char buf[1024];
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
-    std::fclose(f);
-    buf[n] = '\0';
-    const char* p = std::strrchr(buf, ')');
-    unsigned long long startTicks = 0;
-    // Fields after the command name: state is field 3, starttime field 22.
-    if (!p || std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu", &startTicks) != 1)
-        return -1;
-    timespec now;
-    clock_gettime(CLOCK_BOOTTIME, &now);
-    const double startMs = 1000.0 * static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6 - startMs;
 }
 
 Bench::Bench(double leftOutMs)
@@ -290,9 +266,7 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     std::fprintf(out, "start-up: %.0f ms\n", bench.startupMs());
     for (const StartupStep& step : bench.startupSteps())
         std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(out, "peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    std::fprintf(out, "peak resident memory: %.1f MiB\n", peakResidentMiB());
 }
 
 bool writeBenchCsv(const std::string& path, const Bench& bench, std::string& error)

@@ -4,6 +4,13 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <direct.h>
+// Windows' mkdir takes no mode, and its folders have no search permission to check.
+#define mkdir(path, mode) mkdir(path)
+#undef X_OK
+#define X_OK 0
+#endif
 
 #include <algorithm>
 #include <cerrno>

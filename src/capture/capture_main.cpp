@@ -43,7 +43,8 @@ const char* const OPTIONS =
     "  --help                show this text and exit\n"
     "  --version             show the version and exit\n"
     "\n"
-    "Reports go to standard error. On a machine without a display, run it under xvfb-run.\n";
+    "Reports go to standard error. On a machine without a display, run it under xvfb-run.\n"
+    "The Windows build has no --video and runs --jobs as one job (both are Linux-only).\n";
 
 } // namespace
 

@@ -2,12 +2,9 @@
 // outputs, walk the frame schedule (draw, read back, save, encode, measure), then close and report.
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <X11/Xlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +20,9 @@
 #include "core/report.h"
 #include "fx/fx_puffpts.h"
 #include "fx/schedule.h"
+#include "platform/process.h"
 #include "platform/quit_signals.h"
+#include "platform/window.h"
 
 using namespace irr;
 
@@ -58,12 +57,12 @@ struct Run {
 // A capture runs faster than real time, never plays sound and never waits on a box.
 void prepareProcess()
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setEnvironmentDefault("SDL_AUDIODRIVER", "dummy");
     setReportSink(reportToStderr);
     // SIGINT or SIGTERM: the capture stops after the frame in hand (loopGoesOn) and closes its
     // files, so an interrupted video is still a playable file and ffmpeg does not outlive it.
     installQuitSignals();
-    std::signal(SIGPIPE, SIG_IGN); // a dead ffmpeg shows as a failed write
+    ignoreBrokenPipes(); // a dead ffmpeg shows as a failed write
 }
 
 // The median frame time of each row, and of the empty frame (last), in a 1280x720 run of the
@@ -71,12 +70,10 @@ void prepareProcess()
 // Empty when that run fails.
 std::vector<double> referenceMedians(const CaptureOptions& options)
 {
-    char self[4096];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0)
+    const std::string self = executablePath();
+    if (self.empty())
         return {};
-    self[length] = '\0';
-    std::string command = "'" + std::string(self) + "' --bench --size 1280x720 --fps " + std::to_string(options.fps);
+    std::string command = "'" + self + "' --bench --size 1280x720 --fps " + std::to_string(options.fps);
     if (options.untilMs >= 0)
         command += " --until " + std::to_string(options.untilMs / 1000.0);
     FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
@@ -105,16 +102,13 @@ bool madeSize(int width, int height, std::string& refusal)
     GLint largest[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
     const core::dimension2du made = device->getVideoDriver()->getScreenSize();
-    XWindowAttributes window{};
-    const video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
-    if (x11.OpenGLLinux.X11Display)
-        XGetWindowAttributes(static_cast<Display*>(x11.OpenGLLinux.X11Display), x11.OpenGLLinux.X11Window, &window);
-    if (width <= largest[0] && height <= largest[1] && window.width == width && window.height == height
+    const core::dimension2du window = windowPixelSize(device);
+    if (width <= largest[0] && height <= largest[1] && window == core::dimension2du(width, height)
         && made == core::dimension2du(width, height) && glGetError() != GL_OUT_OF_MEMORY)
         return true;
     refusal = "the driver cannot make a " + std::to_string(width) + "x" + std::to_string(height)
         + " picture (largest " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]) + ", window made "
-        + std::to_string(window.width) + "x" + std::to_string(window.height) + ")";
+        + std::to_string(window.Width) + "x" + std::to_string(window.Height) + ")";
     return false;
 }
 
@@ -287,7 +281,7 @@ int runCapture(const CaptureOptions& options)
     // Timings want the machine to themselves; a slice is already one job. No more jobs than
     // there are shares: stills, or video segments.
     const long shares = options.videoFile.empty() ? keptFrameCount(options) : videoSegmentCount(options);
-    const long jobs = std::min<long>(shares, options.jobs > 0 ? options.jobs : sysconf(_SC_NPROCESSORS_ONLN));
+    const long jobs = std::min<long>(shares, options.jobs > 0 ? options.jobs : processorCount());
     if (!measures(options) && options.slices == 1 && jobs > 1)
         return runJobs(options, static_cast<int>(jobs));
     Run run(options);

@@ -7,15 +7,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "core/fx.h"
+#include "core/graphics_needs.h"
 #include "core/music.h"
 #include "core/report.h"
 #include "core/text_objects.h"
 #include "platform/quit_signals.h"
-#include "platform/window_watch.h"
-#include "platform/x_errors.h"
-#include "platform/x_window.h"
+#include "platform/window.h"
 #include "text/layout_area.h"
 
 using namespace irr;
@@ -128,8 +128,6 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     const bool fullScreen = windowSize.Width == 0 && !wantsWindow(commandLine);
     if (windowSize.Width == 0 || windowSize.Height == 0)
         windowSize = core::dimension2du(LAYOUT_WIDTH, LAYOUT_HEIGHT);
-    if (fullScreen)
-        screenSize(windowSize.Width, windowSize.Height);
 
     SIrrlichtCreationParameters params;
     params.DeviceType = EIDT_BEST;
@@ -157,22 +155,26 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     params.UsePerformanceTimer = false;
     // SDK_version_do_not_use is const in this engine version and keeps the engine's own value.
 
-    // Vsync makes some X servers answer with an asynchronous error; it must not be fatal.
-    installXErrorHandler();
+    prepareWindow(params, fullScreen);
     device = createDeviceEx(params);
-    if (!device)
+    if (!device) {
+        reportError("Error", "Error while initializing window");
         return false;
-
+    }
     video::IVideoDriver* driver = device->getVideoDriver();
-    const video::SExposedVideoData& x11 = driver->getExposedVideoData();
-    nameWindow(x11.OpenGLLinux.X11Display, x11.OpenGLLinux.X11Window, "jubilee", "Jubilee");
-    if (fullScreen)
-        requestFullScreen(x11.OpenGLLinux.X11Display, x11.OpenGLLinux.X11Window);
+    const std::string missing = missingGraphicsFeatures(driver);
+    if (!missing.empty()) {
+        reportError("Error/OpenGL", "The graphics driver lacks what the demo needs:\n%s", missing.c_str());
+        device->drop();
+        device = nullptr;
+        releaseWindow();
+        return false;
+    }
+    adoptWindow(device, fullScreen);
     driver->beginScene(true, true, video::SColor(0xff223344));
     enterLayoutArea(driver);
     driver->endScene();
     device->getCursorControl()->setVisible(false);
-    watchWindow(x11.OpenGLLinux.X11Window);
     device->getFileSystem()->addFileArchive("data/oldies.zip", false, false, io::EFAT_ZIP, "", nullptr);
     return true;
 }
@@ -181,7 +183,6 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
 {
     setSchedule(rows);
     if (!initDevice(commandLine, windowSize)) {
-        reportError("Error", "Error while initializing window");
         return false;
     }
     FxProbe* const probe = fxProbe();
@@ -202,11 +203,11 @@ void stopDemo()
     deleteTextObjects();
     releaseEffects(schedule.rows, schedule.count);
     closeMusic();
-    watchWindow(0);
     if (device) {
         device->drop();
         device = nullptr;
     }
+    releaseWindow();
 }
 
 bool loopGoesOn()
@@ -214,7 +215,7 @@ bool loopGoesOn()
     if (!device || !device->run())
         return false;
     // SIGINT, SIGTERM or a destroyed window end the demo as Escape does.
-    if (quitSignalled() || watchedWindowGone())
+    if (quitSignalled() || windowClosed())
         running = false;
     if (!running)
         return false;

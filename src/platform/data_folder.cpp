@@ -1,8 +1,8 @@
-// The data folder search and the change into the folder found (see data_folder.h).
+// The data folder search (see data_folder.h), the same on every system; the change into the
+// folder found is in data_folder_posix.cpp and data_folder_win32.cpp.
 #include "platform/data_folder.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -14,8 +14,13 @@ bool isFolder(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The folder part of a path: "/usr/games/jubilee" gives "/usr/games", "/jubilee" gives "/",
-// a bare name gives ".".
+std::string joined(const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+} // namespace
+
 std::string parentOf(const std::string& path)
 {
     const size_t slash = path.find_last_of('/');
@@ -23,26 +28,6 @@ std::string parentOf(const std::string& path)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-std::string joined(const std::string& folder, const std::string& name)
-{
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-std::string realExecutablePath()
-{
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    return n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string();
-}
-
-std::string currentFolder()
-{
-    char cwd[4096];
-    return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
-}
-
-} // namespace
 
 DataSearch findDataFolder(const std::string& workingFolder, const std::string& executable)
 {
@@ -54,6 +39,11 @@ DataSearch findDataFolder(const std::string& workingFolder, const std::string& e
         const std::string prefix = exeFolder == "/" ? "/" : parentOf(exeFolder);
         candidates.push_back(joined(joined(prefix, "share"), "jubilee"));
     }
+    return searchDataFolders(candidates);
+}
+
+DataSearch searchDataFolders(const std::vector<std::string>& candidates)
+{
     DataSearch search;
     for (const std::string& folder : candidates) {
         const std::string data = joined(folder, "data");
@@ -75,18 +65,4 @@ std::string dataNotFoundMessage(const DataSearch& search)
         text += "\n  " + place;
     text += "\nReinstall jubilee, or start it beside its data folder.";
     return text;
-}
-
-bool enterDataFolder(std::string& message)
-{
-    const DataSearch search = findDataFolder(currentFolder(), realExecutablePath());
-    if (search.found.empty()) {
-        message = dataNotFoundMessage(search);
-        return false;
-    }
-    if (chdir(search.found.c_str()) != 0) {
-        message = "Cannot enter the data folder's parent " + search.found;
-        return false;
-    }
-    return true;
 }

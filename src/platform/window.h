@@ -1,0 +1,27 @@
+// The demo's window, one interface with an X11 side (window_x11.cpp) and a Win32 side
+// (window_win32.cpp). initDevice calls prepareWindow before it creates the device and
+// adoptWindow after; the frame loop asks windowClosed; stopDemo calls releaseWindow last.
+// Full screen never changes the monitor's mode: the window covers the screen at its own size.
+#pragma once
+
+#include <irrlicht.h>
+
+// Fills the window part of the engine's parameters before the device is made. Full screen:
+// the screen's own size (and, where the platform makes the window itself, WindowId). Also
+// sets up what the platform needs before any window exists (an X error handler).
+void prepareWindow(irr::SIrrlichtCreationParameters& params, bool fullScreen);
+
+// Once the device has made (or taken) its window: names it, asks for full screen, makes a
+// `w` window resizable where the engine does not, and starts watching for its end.
+void adoptWindow(irr::IrrlichtDevice* device, bool fullScreen);
+
+// True once the window was closed or destroyed from outside (close button, Alt+F4, a window
+// manager's kill): the engine alone would go on drawing. Never blocks.
+bool windowClosed();
+
+// The device window's drawable size in pixels as the window system has it (0x0 when unknown),
+// which can differ from what the engine was asked for.
+irr::core::dimension2du windowPixelSize(irr::IrrlichtDevice* device);
+
+// Stops watching and frees what prepareWindow made. Call after the device is dropped.
+void releaseWindow();

@@ -1,0 +1,117 @@
+// The Win32 side of platform/window.h. Full screen is a borderless WS_POPUP window of our own
+// covering the monitor at its own resolution, handed to the engine as WindowId: the display
+// mode never changes. The engine pumps the messages; those posted to the window (keys) go to
+// its own handler, those sent to it (close, Alt+F4's close command, cursor shape) come here,
+// so a close posts the program's own quit. A `w` window is the engine's own, made resizable.
+#include "platform/window.h"
+
+#include <windows.h>
+
+namespace {
+const wchar_t CLASS_NAME[] = L"Jubilee";
+constexpr int ICON_ID = 1; // the icon's id in the program's resources (jubilee.rc)
+
+HWND popup = nullptr;
+bool closed = false;
+
+LRESULT CALLBACK popupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        // The engine only ends on WM_QUIT from a window of its own: post it for ours.
+        closed = true;
+        PostQuitMessage(0);
+        return 0;
+    case WM_SETCURSOR:
+        // The engine hides the cursor in its own window procedure, which never sees this one.
+        if (LOWORD(lParam) == HTCLIENT) {
+            SetCursor(nullptr);
+            return TRUE;
+        }
+        break;
+    case WM_ERASEBKGND:
+        return 1; // GL paints every pixel; a GDI erase would only flash
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HICON programIcon(int size)
+{
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ICON_ID), IMAGE_ICON,
+                                         size, size, LR_DEFAULTCOLOR));
+}
+
+HWND makePopup(const RECT& area)
+{
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW; // GL keeps one device context
+    windowClass.lpfnWndProc = popupProcedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.hIcon = programIcon(GetSystemMetrics(SM_CXICON));
+    windowClass.hIconSm = programIcon(GetSystemMetrics(SM_CXSMICON));
+    windowClass.lpszClassName = CLASS_NAME;
+    RegisterClassExW(&windowClass);
+    HWND window = CreateWindowExW(0, CLASS_NAME, L"jubilee", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                                  area.left, area.top, area.right - area.left, area.bottom - area.top,
+                                  nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!window)
+        return nullptr;
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    return window;
+}
+}
+
+void prepareWindow(irr::SIrrlichtCreationParameters& params, bool fullScreen)
+{
+    closed = false;
+    if (!fullScreen)
+        return;
+    // The monitor the program starts on: the primary one, where a new window appears.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    popup = makePopup(monitor.rcMonitor);
+    if (!popup)
+        return; // the engine's own window at the size asked instead
+    params.WindowId = popup;
+    params.WindowSize.Width = static_cast<irr::u32>(monitor.rcMonitor.right - monitor.rcMonitor.left);
+    params.WindowSize.Height = static_cast<irr::u32>(monitor.rcMonitor.bottom - monitor.rcMonitor.top);
+}
+
+void adoptWindow(irr::IrrlichtDevice* device, bool)
+{
+    HWND window = static_cast<HWND>(device->getVideoDriver()->getExposedVideoData().OpenGLWin32.HWnd);
+    if (!popup)
+        device->setResizable(true); // the engine makes its windows fixed-size
+    if (!window)
+        return;
+    SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(GetSystemMetrics(SM_CXICON))));
+    SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon(GetSystemMetrics(SM_CXSMICON))));
+}
+
+bool windowClosed()
+{
+    return closed;
+}
+
+irr::core::dimension2du windowPixelSize(irr::IrrlichtDevice* device)
+{
+    RECT client{};
+    HWND window = static_cast<HWND>(device->getVideoDriver()->getExposedVideoData().OpenGLWin32.HWnd);
+    if (!window || !GetClientRect(window, &client))
+        return {};
+    return irr::core::dimension2du(static_cast<irr::u32>(client.right), static_cast<irr::u32>(client.bottom));
+}
+
+void releaseWindow()
+{
+    if (!popup)
+        return;
+    DestroyWindow(popup);
+    popup = nullptr;
+    UnregisterClassW(CLASS_NAME, GetModuleHandleW(nullptr));
+}
