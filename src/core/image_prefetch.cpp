@@ -7,12 +7,13 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
-#include <dirent.h>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 using namespace irr;
@@ -206,16 +207,14 @@ struct Store {
 std::vector<ArchivedFile> folderPngFiles(const std::string& folder)
 {
     std::vector<ArchivedFile> files;
-    DIR* dir = opendir(folder.c_str());
-    for (dirent* entry = dir ? readdir(dir) : nullptr; entry; entry = readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::error_code unread; // a missing folder has no images
+    for (const auto& entry : std::filesystem::directory_iterator(folder, unread)) {
+        const std::string name = entry.path().filename().string();
         if (!isPngName(name))
             continue;
         std::ifstream in(folder + "/" + name, std::ios::binary);
         files.push_back({folder + "/" + name, std::string(std::istreambuf_iterator<char>(in), {})});
     }
-    if (dir)
-        closedir(dir);
     return files;
 }
 
