@@ -2,7 +2,7 @@
 // Frame k is drawn at demo time k * 1000 / fps ms; requested still times are drawn as extra
 // frames between them, so every effect sees the same frames it would see at that rate.
 // Pictures are --size pixels (1280x720 by default), drawn at that size, not scaled; a size the
-// driver cannot make ends the run with exit code 2.
+// driver cannot make is a usage error.
 #pragma once
 
 #include <string>
@@ -34,6 +34,19 @@ bool parseSize(const std::string& text, int& width, int& height);
 
 // Parses the command line. False with a one-line `error` on unusable arguments.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
+
+// The usage lines, and the whole --help text (usage first): every option, from the same table
+// the parser reads.
+std::string captureUsage();
+std::string captureHelp();
+
+// The names of all options ("--fps" ...), in the help's order.
+std::vector<std::string> captureOptionNames();
+
+// The arguments (program name excluded) that make job k of n of a --jobs capture: the options
+// that decide what it draws and where it goes, and --slice K/N. Parsed, they give back
+// `options` with that slice, less the bench's and --jobs.
+std::vector<std::string> jobArguments(const CaptureOptions& options, int k, int n);
 
 // Makes `folder` and any missing parents, and checks that files can be written in it. False
 // with a one-line `error` naming the folder and the reason.

@@ -4,7 +4,6 @@
 
 #include <sys/types.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,6 @@ private:
     pid_t child = -1;
     FILE* out = nullptr;
 };
-
-// Runs `args` (args[0] is looked up on PATH) and waits; true when it exited 0.
-bool runProgram(const std::vector<std::string>& args);
 
 // The file of segment `index` of the video `file`.
 std::string videoSegment(const std::string& file, int index);
