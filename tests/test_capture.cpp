@@ -40,11 +40,12 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
 {
     CaptureOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1,1.0", "--out", "/tmp/d", "--until", "7.5",
+    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1,1.0", "--out", "/tmp/d", "--from", "0.5", "--until", "7.5",
                        "--bench", "--jobs", "3", "--slice", "1/2", "--puff-squares"}, options, error)) << error;
     EXPECT_EQ(options.fps, 30);
     EXPECT_EQ(options.stillsMs, (std::vector<int>{1000, 5309}));
     EXPECT_EQ(options.outDir, "/tmp/d");
+    EXPECT_EQ(options.fromMs, 500);
     EXPECT_EQ(options.untilMs, 7500);
     EXPECT_TRUE(options.bench && options.puffSquares);
     EXPECT_EQ(options.jobs, 3);
@@ -67,6 +68,9 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
         {{"--slice", "0/2x"}, "--slice takes K/N"},
         {{"--video"}, "--video needs a value"},
         {{"--what"}, "unknown argument: --what"},
+        {{"--from", "195"}, "--from is at or past the demo's end"},
+        {{"--from", "10", "--until", "5"}, "--until is before --from"},
+        {{"--from", "10", "--frames", "12,9.5"}, "--frames asks for 9.500, before --from 10.000"},
     };
     for (const auto& b : bad) {
         CaptureOptions o;
@@ -80,7 +84,7 @@ TEST(CaptureOptions, HelpAndUsageShowEveryOptionWithinEightyColumns)
     const std::string help = captureHelp(), usage = captureUsage();
     EXPECT_EQ(help.rfind(usage, 0), 0u) << "the help starts with the usage";
     const std::vector<std::string> names = captureOptionNames();
-    for (const char* name : {"--fps", "--jobs", "--help", "--version"})
+    for (const char* name : {"--fps", "--from", "--jobs", "--help", "--version"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     for (const std::string& name : names) {
         EXPECT_NE(usage.find("[" + name), std::string::npos) << name << " is missing from the usage:\n" << usage;
@@ -95,12 +99,12 @@ TEST(CaptureOptions, JobsAreGivenWhatDecidesTheirFramesAndNothingOfTheBench)
 {
     CaptureOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1", "--out", "/tmp/d", "--video", "/tmp/v.mp4",
-                       "--until", "7.25", "--size", "640x360", "--puff-squares", "--jobs", "3", "--bench-out",
+    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1", "--out", "/tmp/d", "--video", "/tmp/v.mp4", "--from",
+                       "0.5", "--until", "7.25", "--size", "640x360", "--puff-squares", "--jobs", "3", "--bench-out",
                        "/tmp/b.csv", "--plot", "/tmp/p.svg", "--bench"}, options, error)) << error;
     const std::vector<std::string> args = jobArguments(options, 1, 3);
     const std::vector<std::string> expected = {"--fps", "30", "--frames", "1.000,5.309", "--out", "/tmp/d", "--video",
-        "/tmp/v.mp4", "--until", "7.250", "--size", "640x360", "--puff-squares", "--slice", "1/3"};
+        "/tmp/v.mp4", "--from", "0.500", "--until", "7.250", "--size", "640x360", "--puff-squares", "--slice", "1/3"};
     EXPECT_EQ(args, expected);
     // A job's arguments give back the same job.
     CaptureOptions job;
@@ -119,20 +123,44 @@ TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)
     EXPECT_EQ(stillName(195000), "195.000.png");
 }
 
-TEST(FrameSchedule, DrawsEveryFixedFrameBeforeAStillAndStopsAfterTheLastStill)
+TEST(FrameSchedule, StillsAloneAreTheOnlyFramesAndAVideoHasThemBetweenItsFrames)
 {
     CaptureOptions options;
     options.fps = 60;
-    options.stillsMs = {50};
-    const std::vector<Frame> frames = walk(options);
-    const std::vector<Frame> expected = {
-        {0, false, true}, {16, false, true}, {33, false, true}, {50, true, true}};
-    EXPECT_EQ(frames, expected);
+    options.stillsMs = {40, 50, 9000};
+    options.untilMs = 5000;
+    EXPECT_EQ(walk(options), (std::vector<Frame>{{40, true, false}, {50, true, false}}));
 
-    options.stillsMs = {40};
-    const std::vector<Frame> between = walk(options);
-    ASSERT_EQ(between.size(), 4u);
-    EXPECT_EQ(between[3], (Frame{40, true, false}));
+    options.untilMs = 50;
+    options.videoFile = "/tmp/x.mp4";
+    const std::vector<Frame> expected = {
+        {0, false, true}, {16, false, true}, {33, false, true}, {40, true, false}, {50, true, true}};
+    EXPECT_EQ(walk(options), expected);
+}
+
+TEST(FrameSchedule, FromStartsAtTheFirstFixedFrameAtOrAfterIt)
+{
+    const struct {
+        int fps, fromMs, firstMs;
+        double videoStart;
+    } cases[] = {
+        {60, 0, 0, 0.0},
+        {60, 1000, 1000, 1.0},
+        {60, 1010, 1016, 61.0 / 60}, // frame 61 is at 1016.67 ms, drawn at 1016
+        {30, 1001, 1033, 31.0 / 30},
+        {7, 500, 571, 4.0 / 7},
+    };
+    for (const auto& c : cases) {
+        CaptureOptions options;
+        options.fps = c.fps;
+        options.fromMs = c.fromMs;
+        options.untilMs = c.fromMs + 200;
+        options.videoFile = "/tmp/x.mp4";
+        const std::vector<Frame> frames = walk(options);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.front().ms, c.firstMs) << c.fps << " fps from " << c.fromMs;
+        EXPECT_DOUBLE_EQ(videoStartSeconds(options), c.videoStart);
+    }
 }
 
 TEST(FrameSchedule, UntilEndsTheRunAndVideoRunsToTheEnd)

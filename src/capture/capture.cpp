@@ -43,18 +43,35 @@ std::string stillName(int timeMs)
     return name;
 }
 
+namespace {
+
+// The first fixed-rate frame at or after --from.
+long long firstFixedFrame(const CaptureOptions& options)
+{
+    return (static_cast<long long>(options.fromMs) * options.fps + 999) / 1000;
+}
+
+} // namespace
+
 FrameSchedule::FrameSchedule(const CaptureOptions& options)
     : options(options)
-    , stillsOnly(!options.stillsMs.empty() && options.videoFile.empty() && !measures(options)
-                 && options.untilMs < 0)
+    , k(firstFixedFrame(options))
+    , stillsOnly(!options.stillsMs.empty() && options.videoFile.empty() && !measures(options))
 {
+    while (nextStill < options.stillsMs.size() && options.stillsMs[nextStill] < options.fromMs)
+        ++nextStill;
+}
+
+double videoStartSeconds(const CaptureOptions& options)
+{
+    return static_cast<double>(firstFixedFrame(options)) / options.fps;
 }
 
 bool FrameSchedule::next(int& timeMs, bool& still, bool& fixed)
 {
     if (stillsOnly && nextStill >= options.stillsMs.size())
         return false;
-    const int fixedMs = static_cast<int>(k * 1000 / options.fps);
+    const int fixedMs = stillsOnly ? std::numeric_limits<int>::max() : static_cast<int>(k * 1000 / options.fps);
     const int stillMs = nextStill < options.stillsMs.size() ? options.stillsMs[nextStill]
                                                             : std::numeric_limits<int>::max();
     timeMs = std::min(fixedMs, stillMs);

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "core/demo.h"
+
 namespace {
 
 bool parseNumber(const char* text, double& value)
@@ -103,6 +105,11 @@ const OptionRow OPTIONS[] = {
      "the demo as a video with its music (needs ffmpeg)",
      [](const char* t, CaptureOptions& o) { o.videoFile = t; return true; },
      [](const CaptureOptions& o, std::string& v) { v = o.videoFile; return !v.empty(); }},
+    {"--from", "T", "a time in seconds",
+     "start at demo time T (seconds): the first frame is the first k/fps at or after T; "
+     "a video and its music start there",
+     [](const char* t, CaptureOptions& o) { return parseSeconds(t, o.fromMs); },
+     [](const CaptureOptions& o, std::string& v) { v = seconds(o.fromMs); return o.fromMs > 0; }},
     {"--until", "T", "a time in seconds",
      "stop at demo time T (seconds)",
      [](const char* t, CaptureOptions& o) { return parseSeconds(t, o.untilMs); },
@@ -164,6 +171,12 @@ bool checkTogether(const CaptureOptions& options, std::string& error)
 {
     if (!options.videoFile.empty() && (options.width % 2 || options.height % 2))
         error = "--video needs an even width and height";
+    else if (options.fromMs >= DEMO_LENGTH * 1000)
+        error = "--from is at or past the demo's end (" + seconds(static_cast<int>(DEMO_LENGTH * 1000)) + " s)";
+    else if (options.untilMs >= 0 && options.untilMs < options.fromMs)
+        error = "--until is before --from";
+    else if (!options.stillsMs.empty() && options.stillsMs.front() < options.fromMs)
+        error = "--frames asks for " + seconds(options.stillsMs.front()) + ", before --from " + seconds(options.fromMs);
     return error.empty();
 }
 

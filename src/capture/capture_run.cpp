@@ -208,16 +208,6 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
         run.bench->frameEnds(readbackMs);
 }
 
-// A frame of another slice: every effect renders, so frame-stepped state moves on exactly as
-// in a full draw, but nothing reaches the picture (the clear included) and nothing is presented,
-// which costs little.
-void runFrameUndrawn(int timeMs)
-{
-    glEnable(GL_RASTERIZER_DISCARD);
-    renderFrameUnshown(timeMs);
-    glDisable(GL_RASTERIZER_DISCARD);
-}
-
 void showProgress(Run& run, int timeMs)
 {
     if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
@@ -237,7 +227,8 @@ void finishRun(Run& run)
             run.ok = false;
         }
         // A slice's segments are joined by the jobs' parent, with the other slices'.
-        if (options.slices == 1 && run.segment >= 0 && !joinVideoSegments(options.videoFile, run.segment + 1)) {
+        if (options.slices == 1 && run.segment >= 0
+            && !joinVideoSegments(options.videoFile, run.segment + 1, videoStartSeconds(options))) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
             run.ok = false;
         }
@@ -295,12 +286,10 @@ int runCapture(const CaptureOptions& options)
     bool still = false, fixed = false;
     for (long index = 0; run.ok && index <= slice.last && schedule.next(timeMs, still, fixed); ++index) {
         run.videoFrames += fixed && run.wantVideo;
+        if (index < slice.first)
+            continue; // another job's
         if (!loopGoesOn())
             break;
-        if (index < slice.first) {
-            runFrameUndrawn(timeMs);
-            continue;
-        }
         drawCaptureFrame(run, timeMs, still, fixed);
         showProgress(run, timeMs);
     }

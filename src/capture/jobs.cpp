@@ -56,7 +56,8 @@ int runJobs(const CaptureOptions& options, int count)
             std::remove(job.errorsFile.c_str());
     }
     const int segments = static_cast<int>(videoSegmentCount(options));
-    if (code == 0 && !options.videoFile.empty() && !joinVideoSegments(options.videoFile, segments)) {
+    if (code == 0 && !options.videoFile.empty()
+        && !joinVideoSegments(options.videoFile, segments, videoStartSeconds(options))) {
         std::fprintf(stderr, "jubilee-capture: ffmpeg failed to join the segments of %s\n", options.videoFile.c_str());
         code = 1;
     }

@@ -1,4 +1,5 @@
-// The ffmpeg child of a video capture, and the join of the segments.
+// The ffmpeg child of a video capture (raw frames in, one H.264 segment out), and the join of
+// the segments with the music; both are children started through child_process.h.
 #include "capture/video_pipe.h"
 
 #include <unistd.h>
@@ -58,7 +59,7 @@ std::string videoSegment(const std::string& file, int index)
     return file + suffix;
 }
 
-bool joinVideoSegments(const std::string& file, int count)
+bool joinVideoSegments(const std::string& file, int count, double musicFromSeconds)
 {
     const std::string list = file + ".parts.txt";
     FILE* f = std::fopen(list.c_str(), "w");
@@ -69,9 +70,12 @@ bool joinVideoSegments(const std::string& file, int count)
     std::fclose(f);
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "concat", "-safe",
         "0", "-i", list};
-    if (std::filesystem::exists("data/music.ogg"))
-        args.insert(args.end(), {"-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac", "-b:a", "192k",
-            "-af", "apad", "-shortest"});
+    if (std::filesystem::exists("data/music.ogg")) {
+        char from[32];
+        std::snprintf(from, sizeof from, "%.6f", musicFromSeconds);
+        args.insert(args.end(), {"-ss", from, "-i", "data/music.ogg", "-map", "0:v", "-map", "1:a", "-c:a", "aac",
+            "-b:a", "192k", "-af", "apad", "-shortest"});
+    }
     args.insert(args.end(), {"-c:v", "copy", "--", file});
     const bool ok = runChild(args);
     std::remove(list.c_str());

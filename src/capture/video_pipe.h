@@ -24,5 +24,6 @@ private:
 std::string videoSegment(const std::string& file, int index);
 
 // Joins segments 0 .. count-1 of `file` into `file` without re-encoding, muxing in
-// data/music.ogg when it exists (padded or cut to the video's length), and removes them.
-bool joinVideoSegments(const std::string& file, int count);
+// data/music.ogg from `musicFromSeconds` on when it exists (padded or cut to the video's
+// length), and removes them.
+bool joinVideoSegments(const std::string& file, int count, double musicFromSeconds);
