@@ -1,9 +1,12 @@
-// jubilee-capture --bench, --bench-out and --plot on a short run: the start-up breakdown
-// accounts for the start-up time, and every drawn frame has its line and its place in the plot.
+// jubilee-capture --bench, --bench-out and --plot on a short run at 640x360: the start-up
+// breakdown accounts for the start-up time, every drawn frame and the empty frames have their
+// line (read back with the program's own reader) and the frames their place in the plot, and
+// the table sets each row beside a 1280x720 run's.
 #include <cstdio>
 #include <sstream>
 #include <string>
 
+#include "capture/bench.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
@@ -12,8 +15,8 @@ namespace {
 TEST(Bench, StartUpStepsAddUpToStartUpAndEveryFrameIsWrittenAndPlotted)
 {
     const std::string folder = makeDemoFolder(false);
-    DemoProcess capture(folder, {"--bench", "--fps", "10", "--until", "0.3", "--bench-out", folder + "/frames.csv",
-                                 "--plot", folder + "/plot.svg"}, {}, "jubilee-capture");
+    DemoProcess capture(folder, {"--bench", "--fps", "10", "--until", "0.3", "--size", "640x360", "--bench-out",
+                                 folder + "/frames.csv", "--plot", folder + "/plot.svg"}, {}, "jubilee-capture");
     ASSERT_EQ(capture.waitForExit(1800000), 0) << capture.errors();
 
     std::istringstream table(readFile(folder + "/stdout.txt"));
@@ -37,14 +40,29 @@ TEST(Bench, StartUpStepsAddUpToStartUpAndEveryFrameIsWrittenAndPlotted)
     EXPECT_GE(stepCount, 4 + 2 * 11);
     EXPECT_NEAR(steps, startup, startup * 0.1);
 
-    std::istringstream csv(readFile(folder + "/frames.csv"));
-    std::string header, line;
-    ASSERT_TRUE(std::getline(csv, header));
-    EXPECT_EQ(header.rfind("time_s,frame_ms,fixed_ms,fx_starttexts_ms,", 0), 0u) << header;
-    std::vector<std::string> times;
-    while (std::getline(csv, line))
-        times.push_back(line.substr(0, line.find(',')));
-    EXPECT_EQ(times, (std::vector<std::string>{"0.000", "0.100", "0.200", "0.300"}));
+    std::vector<FrameFigures> frames;
+    std::vector<double> empty;
+    std::string error;
+    ASSERT_TRUE(readBenchCsv(folder + "/frames.csv", frames, empty, error)) << error;
+    std::vector<int> times;
+    for (const FrameFigures& frame : frames) {
+        times.push_back(frame.timeMs);
+        EXPECT_TRUE(frame.drawn[0] && frame.ownMs[0] > 0 && frame.frameMs >= frame.ownMs[0]) << frame.timeMs;
+    }
+    EXPECT_EQ(times, (std::vector<int>{0, 100, 200, 300}));
+    EXPECT_FALSE(empty.empty());
+
+    // The 1280x720 run's median of the first row, and how many times slower this one is.
+    const std::string printed = readFile(folder + "/stdout.txt");
+    const size_t row = printed.find("\nfx_starttexts ");
+    ASSERT_NE(printed.find("720p ms"), std::string::npos) << printed;
+    ASSERT_NE(row, std::string::npos) << printed;
+    double median = 0, p95 = 0, reference = 0, ratio = 0;
+    int count = 0;
+    ASSERT_EQ(std::sscanf(printed.c_str() + row, " fx_starttexts %d %lf %lf %lf %lfx", &count, &median, &p95,
+                          &reference, &ratio), 5) << printed;
+    EXPECT_GT(reference, 0);
+    EXPECT_GT(ratio, 0);
 
     const std::string plot = readFile(folder + "/plot.svg");
     EXPECT_EQ(plot.rfind("<svg", 0), 0u);

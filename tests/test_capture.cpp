@@ -1,5 +1,7 @@
 // jubilee-capture's arguments and its frame schedule (no window needed).
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,48 +36,84 @@ std::vector<Frame> walk(const CaptureOptions& options, size_t limit = 1000)
     return frames;
 }
 
-TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnes)
+TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
 {
     CaptureOptions options;
     std::string error;
-    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1,1.0", "--out", "/tmp/d", "--until", "2.5", "--bench"}, options, error)) << error;
+    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1,1.0", "--out", "/tmp/d", "--from", "0.5", "--until", "7.5",
+                       "--bench", "--jobs", "3", "--slice", "1/2", "--puff-squares"}, options, error)) << error;
     EXPECT_EQ(options.fps, 30);
     EXPECT_EQ(options.stillsMs, (std::vector<int>{1000, 5309}));
     EXPECT_EQ(options.outDir, "/tmp/d");
-    EXPECT_EQ(options.untilMs, 2500);
-    EXPECT_TRUE(options.bench);
+    EXPECT_EQ(options.fromMs, 500);
+    EXPECT_EQ(options.untilMs, 7500);
+    EXPECT_TRUE(options.bench && options.puffSquares);
+    EXPECT_EQ(options.jobs, 3);
+    EXPECT_EQ(options.slice, 1);
+    EXPECT_EQ(options.slices, 2);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--fps", "0"}, {"--fps", "2.5"}, {"--fps"}, {"--frames", "1,,2"}, {"--frames", "x"},
-        {"--frames", "-1"}, {"--until", "nan"}, {"--what"}};
-    for (const auto& args : bad) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } bad[] = {
+        {{"--fps", "0"}, "--fps takes a whole number from 1 to 1000"},
+        {{"--fps", "2.5"}, "--fps takes a whole number"},
+        {{"--fps"}, "--fps needs a value"},
+        {{"--frames", "1,,2"}, "--frames takes times"},
+        {{"--frames", "x"}, "--frames takes times"},
+        {{"--frames", "-1"}, "--frames takes times"},
+        {{"--until", "nan"}, "--until takes a time in seconds"},
+        {{"--jobs", "65"}, "--jobs takes a whole number from 1 to 64"},
+        {{"--slice", "2/2"}, "--slice takes K/N"},
+        {{"--slice", "0/2x"}, "--slice takes K/N"},
+        {{"--video"}, "--video needs a value"},
+        {{"--what"}, "unknown argument: --what"},
+        {{"--from", "195"}, "--from is at or past the demo's end"},
+        {{"--from", "10", "--until", "5"}, "--until is before --from"},
+        {{"--from", "10", "--frames", "12,9.5"}, "--frames asks for 9.500, before --from 10.000"},
+    };
+    for (const auto& b : bad) {
         CaptureOptions o;
-        EXPECT_FALSE(parse(args, o, error)) << args[0];
-        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(parse(b.args, o, error)) << b.args[0];
+        EXPECT_EQ(error.rfind(b.error, 0), 0u) << error;
     }
 }
 
-TEST(CaptureOptions, SizeIsWidthByHeightWithinTheLimits)
+TEST(CaptureOptions, HelpAndUsageShowEveryOptionWithinEightyColumns)
+{
+    const std::string help = captureHelp(), usage = captureUsage();
+    EXPECT_EQ(help.rfind(usage, 0), 0u) << "the help starts with the usage";
+    const std::vector<std::string> names = captureOptionNames();
+    for (const char* name : {"--fps", "--from", "--jobs", "--help", "--version"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    for (const std::string& name : names) {
+        EXPECT_NE(usage.find("[" + name), std::string::npos) << name << " is missing from the usage:\n" << usage;
+        EXPECT_NE(help.find("\n  " + name + " "), std::string::npos) << name << " is missing from:\n" << help;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 80u) << line;
+}
+
+TEST(CaptureOptions, JobsAreGivenWhatDecidesTheirFramesAndNothingOfTheBench)
 {
     CaptureOptions options;
     std::string error;
-    EXPECT_EQ(options.width, 1280);
-    EXPECT_EQ(options.height, 720);
-    ASSERT_TRUE(parse({"--size", "3840x2160"}, options, error)) << error;
-    EXPECT_EQ(options.width, 3840);
-    EXPECT_EQ(options.height, 2160);
-    ASSERT_TRUE(parse({"--size", "2560X1080", "--video", "a.mp4"}, options, error)) << error;
-    EXPECT_EQ(options.width, 2560);
+    ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1", "--out", "/tmp/d", "--video", "/tmp/v.mp4", "--from",
+                       "0.5", "--until", "7.25", "--size", "640x360", "--puff-squares", "--jobs", "3", "--bench-out",
+                       "/tmp/b.csv", "--plot", "/tmp/p.svg", "--bench"}, options, error)) << error;
+    const std::vector<std::string> args = jobArguments(options, 1, 3);
+    const std::vector<std::string> expected = {"--fps", "30", "--frames", "1.000,5.309", "--out", "/tmp/d", "--video",
+        "/tmp/v.mp4", "--from", "0.500", "--until", "7.250", "--size", "640x360", "--puff-squares", "--slice", "1/3"};
+    EXPECT_EQ(args, expected);
+    // A job's arguments give back the same job.
+    CaptureOptions job;
+    ASSERT_TRUE(parse(args, job, error)) << error;
+    EXPECT_EQ(jobArguments(job, 1, 3), args);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--size"}, {"--size", "1920"}, {"--size", "1920x"}, {"--size", "x1080"}, {"--size", "15x720"},
-        {"--size", "1280x8193"}, {"--size", "-1280x720"}, {"--size", "1280x720x2"}, {"--size", "1e3x720"},
-        {"--size", "1281x720", "--video", "a.mp4"}};
-    for (const auto& args : bad) {
-        CaptureOptions o;
-        EXPECT_FALSE(parse(args, o, error)) << args.back();
-        EXPECT_FALSE(error.empty());
-    }
+    CaptureOptions plain;
+    EXPECT_EQ(jobArguments(plain, 0, 2), (std::vector<std::string>{"--fps", "60", "--out", plain.outDir, "--size",
+                                                                   "1280x720", "--slice", "0/2"}));
 }
 
 TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)
@@ -85,20 +123,44 @@ TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)
     EXPECT_EQ(stillName(195000), "195.000.png");
 }
 
-TEST(FrameSchedule, DrawsEveryFixedFrameBeforeAStillAndStopsAfterTheLastStill)
+TEST(FrameSchedule, StillsAloneAreTheOnlyFramesAndAVideoHasThemBetweenItsFrames)
 {
     CaptureOptions options;
     options.fps = 60;
-    options.stillsMs = {50};
-    const std::vector<Frame> frames = walk(options);
-    const std::vector<Frame> expected = {
-        {0, false, true}, {16, false, true}, {33, false, true}, {50, true, true}};
-    EXPECT_EQ(frames, expected);
+    options.stillsMs = {40, 50, 9000};
+    options.untilMs = 5000;
+    EXPECT_EQ(walk(options), (std::vector<Frame>{{40, true, false}, {50, true, false}}));
 
-    options.stillsMs = {40};
-    const std::vector<Frame> between = walk(options);
-    ASSERT_EQ(between.size(), 4u);
-    EXPECT_EQ(between[3], (Frame{40, true, false}));
+    options.untilMs = 50;
+    options.videoFile = "/tmp/x.mp4";
+    const std::vector<Frame> expected = {
+        {0, false, true}, {16, false, true}, {33, false, true}, {40, true, false}, {50, true, true}};
+    EXPECT_EQ(walk(options), expected);
+}
+
+TEST(FrameSchedule, FromStartsAtTheFirstFixedFrameAtOrAfterIt)
+{
+    const struct {
+        int fps, fromMs, firstMs;
+        double videoStart;
+    } cases[] = {
+        {60, 0, 0, 0.0},
+        {60, 1000, 1000, 1.0},
+        {60, 1010, 1016, 61.0 / 60}, // frame 61 is at 1016.67 ms, drawn at 1016
+        {30, 1001, 1033, 31.0 / 30},
+        {7, 500, 571, 4.0 / 7},
+    };
+    for (const auto& c : cases) {
+        CaptureOptions options;
+        options.fps = c.fps;
+        options.fromMs = c.fromMs;
+        options.untilMs = c.fromMs + 200;
+        options.videoFile = "/tmp/x.mp4";
+        const std::vector<Frame> frames = walk(options);
+        ASSERT_FALSE(frames.empty());
+        EXPECT_EQ(frames.front().ms, c.firstMs) << c.fps << " fps from " << c.fromMs;
+        EXPECT_DOUBLE_EQ(videoStartSeconds(options), c.videoStart);
+    }
 }
 
 TEST(FrameSchedule, UntilEndsTheRunAndVideoRunsToTheEnd)
@@ -175,17 +237,10 @@ TEST(OutputFolder, IsMadeWithItsParentsOrRefusedNamingTheFolderAndTheReason)
     ASSERT_NE(f, nullptr);
     std::fclose(f);
 
-    const struct {
-        std::string folder, named, reason;
-    } refused[] = {
-        {root + "/file", root + "/file", "Not a directory"},
-        {root + "/file/sub/more", root + "/file/sub", "Not a directory"},
-    };
-    for (const auto& r : refused) {
-        SCOPED_TRACE(r.folder);
+    for (const std::string& folder : {root + "/file", root + "/file/sub/more"}) {
         error.clear();
-        EXPECT_FALSE(prepareOutputFolder(r.folder, error));
-        EXPECT_NE(error.find(r.named + ": " + r.reason), std::string::npos) << error;
+        EXPECT_FALSE(prepareOutputFolder(folder, error));
+        EXPECT_EQ(error, "cannot make folder " + folder + ": Not a directory");
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <set>
 
 #include "test_support.h"
 #include "window_test_support.h"
@@ -83,24 +82,5 @@ INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramAnswers, ::testing::ValuesIn(PROGR
     [](const ::testing::TestParamInfo<const char*>& info) {
         return std::regex_replace(info.param, std::regex("-"), "_");
     });
-
-// The help text is written apart from the parser: every option the parser compares against
-// must appear in it.
-TEST(CaptureHelp, ListsEveryOptionTheParserKnows)
-{
-    const std::string source = readFile(std::string(JUBILEE_SOURCE_DIR) + "/src/capture/capture.cpp");
-    std::set<std::string> options;
-    const std::regex option("\"(--[a-z][a-z-]*)\"");
-    for (std::sregex_iterator it(source.begin(), source.end(), option), end; it != end; ++it)
-        options.insert((*it)[1]);
-    ASSERT_GE(options.size(), 5u) << "the parser's options were not found in capture.cpp";
-
-    const std::string folder = makeTempFolder();
-    const ProgramRun run = runProgram("jubilee-capture", {"--help"}, folder);
-    fs::remove_all(folder);
-    ASSERT_EQ(run.exitCode, 0);
-    for (const std::string& name : options)
-        EXPECT_NE(run.out.find("  " + name), std::string::npos) << name << " is missing from:\n" << run.out;
-}
 
 } // namespace

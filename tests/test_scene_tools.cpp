@@ -3,6 +3,8 @@
 // recipe nothing names, stops the build with one line naming the file to fix; a matching set
 // passes silently (texcheck_ostrel: recipes ostrel_brass, ostrel_enamel, ostrel_nebula, ostrel_glow).
 // scenegen: a broken description stops it with one line naming the file and the line at fault.
+// And every tool's exit code: 2 for a command line it cannot use, 1 for input it cannot read or
+// output it cannot write, with one line starting with its name.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -131,5 +133,58 @@ TEST_P(ScenegenError, StopsWithOneLineNamingTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, ScenegenError, ::testing::ValuesIn(BROKEN),
     [](const ::testing::TestParamInfo<BrokenScene>& info) { return std::string(info.param.name); });
+
+struct ExitCase {
+    const char* name;
+    const char* tool;
+    const char* args; // ROOT stands for an empty folder
+    int code;
+};
+
+const ExitCase EXITS[] = {
+    {"ZippackUsage", ZIPPACK_EXE, "", 2},
+    {"ZippackMissingFile", ZIPPACK_EXE, "ROOT/a.zip ROOT ROOT/missing.png", 1},
+    {"ScenegenUsage", SCENEGEN_EXE, "ROOT", 2},
+    {"ScenegenMissingScene", SCENEGEN_EXE, "ROOT ROOT/missing.scene", 1},
+    {"MusicgenUsage", MUSICGEN_EXE, "", 2},
+    {"MusicgenMissingScore", MUSICGEN_EXE, "ROOT/missing.score ROOT/a.ogg", 1},
+    {"TexgenUsage", TEXGEN_OSTREL_EXE, "ROOT/a.png", 2},
+    {"TexgenUnknownRecipe", TEXGEN_OSTREL_EXE, "ROOT/a.png ostrel_rust", 2},
+    {"TexgenUnwritable", TEXGEN_OSTREL_EXE, "ROOT/missing/a.png ostrel_glow", 1},
+    {"TexcheckUsage", TEXCHECK_OSTREL_EXE, "tools/textures/ostrel_textures.cpp", 2},
+    {"TexcheckMissingScene", TEXCHECK_OSTREL_EXE, "tools/textures/ostrel_textures.cpp ROOT/missing.scene", 1},
+    {"FontbakeUsage", FONTBAKE_EXE, "ROOT/missing.ttf 16", 2},
+    {"FontbakeBadCodes", FONTBAKE_EXE, "ROOT/missing.ttf 16 1-300 256 256 ROOT/a.fnt", 2},
+    {"FontbakeMissingFont", FONTBAKE_EXE, "ROOT/missing.ttf 16 32-126 256 256 ROOT/a.fnt", 1},
+    {"LogogenUsage", LOGOGEN_EXE, "", 2},
+    {"LogogenMissingFont", LOGOGEN_EXE, "ROOT/a.wbs ROOT/missing.ttf", 1},
+    {"IcongenUsage", ICONGEN_EXE, "ROOT", 2},
+    {"IcongenBadSize", ICONGEN_EXE, "ROOT 0", 2},
+    {"IcongenUnwritable", ICONGEN_EXE, "/proc/jubilee 16", 1},
+    {"CaptureUsage", CAPTURE_EXE, "--fps 0", 2},
+};
+
+void PrintTo(const ExitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ToolExit : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ToolExit, FollowsTheRuleWithALineNamingTheTool)
+{
+    const std::string root = makeTempFolder();
+    std::string args = GetParam().args;
+    for (size_t at; (at = args.find("ROOT")) != std::string::npos;)
+        args.replace(at, 4, root);
+    const std::string tool = GetParam().tool;
+    const ToolRun run = runTool("cd " + std::string(JUBILEE_SOURCE_DIR) + " && " + tool + " " + args);
+    EXPECT_EQ(run.status, GetParam().code) << run.output;
+    const std::string name = tool.substr(tool.rfind('/') + 1);
+    EXPECT_EQ(run.output.rfind(name.substr(0, name.find('_')) + ": ", 0), 0u) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, ToolExit, ::testing::ValuesIn(EXITS),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -210,10 +210,10 @@ struct RowColumns {
     std::vector<double> frame, own, puffs, fixed, triangles, fragments;
 };
 
-RowColumns rowColumns(const Bench& bench, int row)
+RowColumns rowColumns(const std::vector<FrameFigures>& frames, int row)
 {
     RowColumns c;
-    for (const FrameFigures& f : bench.frames()) {
+    for (const FrameFigures& f : frames) {
         if (!f.drawn[row])
             continue;
         c.frame.push_back(f.frameMs);
@@ -255,7 +255,7 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     std::fprintf(out, "\n");
     const auto referenceAt = [&](int i) { return reference.empty() ? 0.0 : reference[i]; };
     for (int i = 0; i < TIMELINE_ROWS; ++i)
-        printRow(out, timeline[i].name, rowColumns(bench, i), fragments, referenceAt(i));
+        printRow(out, timeline[i].name, rowColumns(bench.frames(), i), fragments, referenceAt(i));
     double emptyMedian, emptyP95;
     percentiles(bench.emptyFrames(), emptyMedian, emptyP95);
     std::fprintf(out, "%-16s %8zu %10.2f %10.2f", "empty frame", bench.emptyFrames().size(), emptyMedian, emptyP95);
@@ -293,8 +293,108 @@ bool writeBenchCsv(const std::string& path, const Bench& bench, std::string& err
         }
         std::fprintf(f, "\n");
     }
+    for (double ms : bench.emptyFrames()) {
+        std::fprintf(f, ",%.3f,%.3f", ms, ms);
+        for (int i = 0; i < TIMELINE_ROWS; ++i)
+            std::fprintf(f, ",,,");
+        std::fprintf(f, "\n");
+    }
     const bool ok = std::fclose(f) == 0;
     if (!ok)
         error = "cannot write " + path;
     return ok;
+}
+
+namespace {
+
+std::vector<std::string> csvFields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1)
+        fields.push_back(line.substr(start, comma - start));
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+bool csvNumber(const std::string& field, double& value)
+{
+    char* end = nullptr;
+    value = std::strtod(field.c_str(), &end);
+    return !field.empty() && *end == '\0' && std::isfinite(value);
+}
+
+// The header names this program's timeline rows, in order.
+bool isHeader(const std::vector<std::string>& fields)
+{
+    for (int i = 0; i < TIMELINE_ROWS; ++i) {
+        if (fields[3 + 3 * i] != std::string(timeline[i].name) + "_ms")
+            return false;
+    }
+    return fields[0] == "time_s";
+}
+
+// One frame's line; false when a field is not a number where one belongs.
+bool readFrameLine(const std::vector<std::string>& fields, FrameFigures& frame)
+{
+    double seconds = 0, triangles = 0, fragments = 0;
+    if (!csvNumber(fields[0], seconds) || !csvNumber(fields[1], frame.frameMs))
+        return false;
+    frame.timeMs = static_cast<int>(std::lround(seconds * 1000.0));
+    for (int i = 0; i < TIMELINE_ROWS; ++i) {
+        const std::string* row = &fields[3 + 3 * i];
+        frame.drawn[i] = !row[0].empty();
+        if (!frame.drawn[i])
+            continue;
+        if (!csvNumber(row[0], frame.ownMs[i]) || !csvNumber(row[1], triangles)
+            || (!row[2].empty() && !csvNumber(row[2], fragments)))
+            return false;
+        frame.triangles[i] = static_cast<uint64_t>(triangles);
+        frame.fragments[i] = row[2].empty() ? 0 : static_cast<uint64_t>(fragments);
+    }
+    return true;
+}
+
+} // namespace
+
+bool readBenchCsv(const std::string& path, std::vector<FrameFigures>& frames, std::vector<double>& empty,
+                  std::string& error)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const size_t columns = 3 + 3 * TIMELINE_ROWS;
+    std::string line;
+    int lineNumber = 0;
+    bool ok = true;
+    for (int c; ok && (c = std::fgetc(f)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        const std::vector<std::string> fields = csvFields(line);
+        ok = fields.size() == columns;
+        if (ok && ++lineNumber == 1)
+            ok = isHeader(fields);
+        else if (ok && fields[0].empty())
+            ok = csvNumber(fields[1], empty.emplace_back());
+        else if (ok)
+            ok = readFrameLine(fields, frames.emplace_back());
+        line.clear();
+    }
+    std::fclose(f);
+    if (!ok || lineNumber == 0)
+        error = path + " line " + std::to_string(lineNumber) + ": not a frame of this program's bench";
+    return ok && lineNumber > 0;
+}
+
+std::vector<double> frameMedians(const std::vector<FrameFigures>& frames, const std::vector<double>& empty)
+{
+    std::vector<double> medians;
+    for (int i = 0; i < TIMELINE_ROWS; ++i)
+        medians.push_back(median(rowColumns(frames, i).frame));
+    medians.push_back(median(empty));
+    return medians;
 }

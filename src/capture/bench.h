@@ -76,8 +76,18 @@ private:
 void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& reference);
 
 // One line per frame: its time, frame and fixed cost, then per row own ms, triangles and
-// fragments (empty where the row did not draw). False with `error` when it cannot be written.
+// fragments (empty where the row did not draw); then one line per empty frame, with no time
+// and no rows. False with `error` when it cannot be written.
 bool writeBenchCsv(const std::string& path, const Bench& bench, std::string& error);
+
+// Reads what writeBenchCsv wrote back into frames and empty-frame times. False with `error` on
+// a file that is missing or is not such a file of this program's timeline.
+bool readBenchCsv(const std::string& path, std::vector<FrameFigures>& frames, std::vector<double>& empty,
+                  std::string& error);
+
+// Per timeline row, the median frame time of the frames the row drew in; then (last) the
+// empty frame's median.
+std::vector<double> frameMedians(const std::vector<FrameFigures>& frames, const std::vector<double>& empty);
 
 // Frame time over the show as an SVG: rows shaded and named, the frame, the puffs' and the
 // fixed cost as lines.

@@ -1,182 +1,38 @@
-// jubilee-capture's command line, output folder and frame schedule (the run itself is in
-// capture_run.cpp).
+// jubilee-capture's output folder, frame schedule and the slices of it that jobs draw (the
+// command line is in capture_options.cpp, the run itself in capture_run.cpp).
 #include "capture/capture.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 #ifdef _WIN32
-#include <direct.h>
-// Windows' mkdir takes no mode, and its folders have no search permission to check.
-#define mkdir(path, mode) mkdir(path)
+// Windows' folders have no search permission to check.
 #undef X_OK
 #define X_OK 0
 #endif
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "core/demo.h"
 
-namespace {
-
-bool parseNumber(const char* text, double& value)
-{
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0' && std::isfinite(value);
-}
-
-bool parseStills(const std::string& list, std::vector<int>& stills)
-{
-    size_t pos = 0;
-    while (pos <= list.size()) {
-        size_t comma = list.find(',', pos);
-        if (comma == std::string::npos)
-            comma = list.size();
-        double seconds;
-        if (!parseNumber(list.substr(pos, comma - pos).c_str(), seconds) || seconds < 0 || seconds > 100000)
-            return false;
-        stills.push_back(static_cast<int>(std::lround(seconds * 1000.0)));
-        pos = comma + 1;
-    }
-    std::sort(stills.begin(), stills.end());
-    stills.erase(std::unique(stills.begin(), stills.end()), stills.end());
-    return true;
-}
-
-std::string absolutePath(const std::string& path)
-{
-    if (path.empty() || path[0] == '/')
-        return path;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
-        return path;
-    return std::string(cwd) + "/" + path;
-}
-
-} // namespace
-
 bool prepareOutputFolder(const std::string& folder, std::string& error)
 {
-    // Each prefix ending before a slash, then the whole path.
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (!part.empty() && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
-            error = "cannot make folder " + part + ": " + std::strerror(errno);
-            return false;
-        }
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat st;
-    const int reason = stat(folder.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-    if (reason != 0) {
-        error = "cannot make folder " + folder + ": " + std::strerror(reason);
+    std::error_code reason;
+    std::filesystem::create_directories(folder, reason);
+    if (!reason && !std::filesystem::is_directory(folder, reason))
+        reason = std::make_error_code(std::errc::not_a_directory);
+    if (reason) {
+        error = "cannot make folder " + folder + ": " + reason.message();
         return false;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
         error = "cannot write in folder " + folder + ": " + std::strerror(errno);
         return false;
     }
-    return true;
-}
-
-bool parseSize(const std::string& text, int& width, int& height)
-{
-    const size_t x = text.find_first_of("xX");
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
-        return false;
-    const auto side = [](const std::string& digits, int& out) {
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        out = std::stoi(digits);
-        return out >= 16 && out <= MAX_SIZE_SIDE;
-    };
-    int w = 0, h = 0;
-    if (!side(text.substr(0, x), w) || !side(text.substr(x + 1), h))
-        return false;
-    width = w;
-    height = h;
-    return true;
-}
-
-bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        double value = 0;
-        if (arg == "--bench") {
-            options.bench = true;
-        } else if (arg == "--puff-squares") {
-            options.puffSquares = true;
-        } else if (arg == "--jobs" && hasValue) {
-            if (!parseNumber(argv[++i], value) || value < 1 || value > 64 || value != std::floor(value)) {
-                error = "--jobs takes a whole number from 1 to 64";
-                return false;
-            }
-            options.jobs = static_cast<int>(value);
-        } else if (arg == "--slice" && hasValue) {
-            if (std::sscanf(argv[++i], "%d/%d", &options.slice, &options.slices) != 2 || options.slices < 1
-                || options.slice < 0 || options.slice >= options.slices) {
-                error = "--slice takes K/N with 0 <= K < N";
-                return false;
-            }
-        } else if (!hasValue && (arg == "--fps" || arg == "--frames" || arg == "--out" || arg == "--video"
-                                 || arg == "--until" || arg == "--size" || arg == "--bench-out" || arg == "--plot"
-                                 || arg == "--jobs" || arg == "--slice")) {
-            error = arg + " needs a value";
-            return false;
-        } else if (arg == "--fps") {
-            if (!parseNumber(argv[++i], value) || value < 1 || value > 1000 || value != std::floor(value)) {
-                error = "--fps takes a whole number from 1 to 1000";
-                return false;
-            }
-            options.fps = static_cast<int>(value);
-        } else if (arg == "--frames") {
-            if (!parseStills(argv[++i], options.stillsMs)) {
-                error = "--frames takes times in seconds separated by commas";
-                return false;
-            }
-        } else if (arg == "--size") {
-            if (!parseSize(argv[++i], options.width, options.height)) {
-                error = "--size takes WIDTHxHEIGHT, each side a whole number from 16 to "
-                    + std::to_string(MAX_SIZE_SIDE);
-                return false;
-            }
-        } else if (arg == "--out") {
-            options.outDir = argv[++i];
-        } else if (arg == "--video") {
-            options.videoFile = argv[++i];
-        } else if (arg == "--bench-out") {
-            options.benchOut = argv[++i];
-        } else if (arg == "--plot") {
-            options.plotFile = argv[++i];
-        } else if (arg == "--until") {
-            if (!parseNumber(argv[++i], value) || value < 0 || value > 100000) {
-                error = "--until takes a time in seconds";
-                return false;
-            }
-            options.untilMs = static_cast<int>(std::lround(value * 1000.0));
-        } else {
-            error = "unknown argument: " + arg;
-            return false;
-        }
-    }
-    if (!options.videoFile.empty() && (options.width % 2 || options.height % 2)) {
-        error = "--video needs an even width and height";
-        return false;
-    }
-    // The capture changes into the data folder's parent: keep the user's paths as given.
-    options.outDir = absolutePath(options.outDir);
-    options.videoFile = absolutePath(options.videoFile);
-    options.benchOut = absolutePath(options.benchOut);
-    options.plotFile = absolutePath(options.plotFile);
     return true;
 }
 
@@ -192,18 +48,35 @@ std::string stillName(int timeMs)
     return name;
 }
 
+namespace {
+
+// The first fixed-rate frame at or after --from.
+long long firstFixedFrame(const CaptureOptions& options)
+{
+    return (static_cast<long long>(options.fromMs) * options.fps + 999) / 1000;
+}
+
+} // namespace
+
 FrameSchedule::FrameSchedule(const CaptureOptions& options)
     : options(options)
-    , stillsOnly(!options.stillsMs.empty() && options.videoFile.empty() && !measures(options)
-                 && options.untilMs < 0)
+    , k(firstFixedFrame(options))
+    , stillsOnly(!options.stillsMs.empty() && options.videoFile.empty() && !measures(options))
 {
+    while (nextStill < options.stillsMs.size() && options.stillsMs[nextStill] < options.fromMs)
+        ++nextStill;
+}
+
+double videoStartSeconds(const CaptureOptions& options)
+{
+    return static_cast<double>(firstFixedFrame(options)) / options.fps;
 }
 
 bool FrameSchedule::next(int& timeMs, bool& still, bool& fixed)
 {
     if (stillsOnly && nextStill >= options.stillsMs.size())
         return false;
-    const int fixedMs = static_cast<int>(k * 1000 / options.fps);
+    const int fixedMs = stillsOnly ? std::numeric_limits<int>::max() : static_cast<int>(k * 1000 / options.fps);
     const int stillMs = nextStill < options.stillsMs.size() ? options.stillsMs[nextStill]
                                                             : std::numeric_limits<int>::max();
     timeMs = std::min(fixedMs, stillMs);

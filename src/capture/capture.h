@@ -1,8 +1,8 @@
-// jubilee-capture: the demo on a fixed-step clock, for stills, videos and timings.
-// Frame k is drawn at demo time k * 1000 / fps ms; requested still times are drawn as extra
-// frames between them, so every effect sees the same frames it would see at that rate.
-// Pictures are --size pixels (1280x720 by default), drawn at that size, not scaled; a size the
-// driver cannot make ends the run with exit code 2.
+// jubilee-capture: the demo on a fixed-step clock, for stills, videos and timings, at --size
+// pixels. Frame k is drawn at demo time k * 1000 / fps ms, stills at their own times. Every
+// effect is a function of the time it is given, so a capture of stills alone draws only them,
+// a capture may start anywhere (--from), and any share of its frames can be drawn by a process
+// of its own with nothing drawn before.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ struct CaptureOptions {
     std::vector<int> stillsMs; // sorted, unique
     std::string outDir = ".";
     std::string videoFile;
+    int fromMs = 0;   // --from: no frame before this demo time
     int untilMs = -1; // -1: to the demo's end
     bool bench = false;
     std::string benchOut; // --bench-out: per-frame figures as CSV
@@ -35,6 +36,19 @@ bool parseSize(const std::string& text, int& width, int& height);
 // Parses the command line. False with a one-line `error` on unusable arguments.
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
 
+// The usage lines, and the whole --help text (usage first): every option, from the same table
+// the parser reads.
+std::string captureUsage();
+std::string captureHelp();
+
+// The names of all options ("--fps" ...), in the help's order.
+std::vector<std::string> captureOptionNames();
+
+// The arguments (program name excluded) that make job k of n of a --jobs capture: the options
+// that decide what it draws and where it goes, and --slice K/N. Parsed, they give back
+// `options` with that slice, less the bench's and --jobs.
+std::vector<std::string> jobArguments(const CaptureOptions& options, int k, int n);
+
 // Makes `folder` and any missing parents, and checks that files can be written in it. False
 // with a one-line `error` naming the folder and the reason.
 bool prepareOutputFolder(const std::string& folder, std::string& error);
@@ -42,7 +56,8 @@ bool prepareOutputFolder(const std::string& folder, std::string& error);
 // The file name of a still at `timeMs`: seconds with three decimals, zero-padded ("005.309.png").
 std::string stillName(int timeMs);
 
-// Walks the capture's frame times in order: the fixed-rate frames merged with the stills.
+// Walks the capture's frame times in order from --from: the fixed-rate frames merged with the
+// stills. A capture of stills alone (no video, nothing measured) has no fixed-rate frames.
 class FrameSchedule {
 public:
     explicit FrameSchedule(const CaptureOptions& options);
@@ -53,18 +68,21 @@ public:
 
 private:
     const CaptureOptions& options;
-    long long k = 0;
+    long long k;
     size_t nextStill = 0;
     bool stillsOnly;
 };
 
+// The demo time of the video's first frame, in seconds (the first k/fps at or after --from):
+// where its music starts.
+double videoStartSeconds(const CaptureOptions& options);
+
 // Whether the run measures (--bench, --bench-out or --plot).
 bool measures(const CaptureOptions& options);
 
-// The frames one process of a capture draws, as indexes into the frame schedule: frames before
-// `first` run every effect with rasterisation off (their state moves on, nothing is drawn), frames
-// from `first` to `last` are drawn in full, and the run ends after `last`. Slice k of n holds
-// its share of the kept frames (stills, and video frames): each is in exactly one slice. With a
+// The frames one process of a capture draws, as indexes into the frame schedule: those from
+// `first` to `last`; the frames before `first` are not drawn at all. Slice k of n holds its
+// share of the kept frames (stills, and video frames): each is in exactly one slice. With a
 // video, slices hold whole segments and the stills among their frames.
 struct FrameSlice {
     long first = 0;

@@ -13,6 +13,7 @@
 
 #include "capture/bench.h"
 #include "capture/capture.h"
+#include "capture/child_process.h"
 #include "capture/jobs.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
@@ -66,33 +67,25 @@ void prepareProcess()
 }
 
 // The median frame time of each row, and of the empty frame (last), in a 1280x720 run of the
-// same bench by a child jubilee-capture, so the cost of a larger picture is known per row.
-// Empty when that run fails.
+// same bench by a child jubilee-capture, read from its CSV, so the cost of a larger picture is
+// known per row. Empty when that run fails.
 std::vector<double> referenceMedians(const CaptureOptions& options)
 {
-    const std::string self = executablePath();
-    if (self.empty())
-        return {};
-    std::string command = "'" + self + "' --bench --size 1280x720 --fps " + std::to_string(options.fps);
-    if (options.untilMs >= 0)
-        command += " --until " + std::to_string(options.untilMs / 1000.0);
-    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return {};
-    std::vector<double> medians(TIMELINE_ROWS + 1, 0.0);
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        for (int i = 0; i <= TIMELINE_ROWS; ++i) {
-            const char* name = i < TIMELINE_ROWS ? timeline[i].name : "empty frame";
-            const size_t n = std::strlen(name);
-            size_t frames = 0;
-            if (std::strncmp(line, name, n) == 0 && line[n] == ' ')
-                std::sscanf(line + n, "%zu %lf", &frames, &medians[i]);
-        }
-    }
-    if (pclose(pipe) != 0)
-        return {};
-    return medians;
+    CaptureOptions reference = options;
+    reference.width = LAYOUT_WIDTH;
+    reference.height = LAYOUT_HEIGHT;
+    reference.stillsMs.clear(); // the user's stills and video come from this run alone
+    reference.videoFile.clear();
+    const std::string csv = scratchFile("reference.csv");
+    std::vector<std::string> args = jobArguments(reference, 0, 1);
+    args.insert(args.begin(), executablePath());
+    args.insert(args.end(), {"--bench-out", csv});
+    std::vector<FrameFigures> frames;
+    std::vector<double> empty;
+    std::string error;
+    const bool ok = runChild(args, {-1, -1, "/dev/null"}) && readBenchCsv(csv, frames, empty, error);
+    std::remove(csv.c_str());
+    return ok ? frameMedians(frames, empty) : std::vector<double>{};
 }
 
 // Whether the driver made a picture of width x height: the window has that size and GL's
@@ -211,16 +204,6 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
         run.bench->frameEnds(readbackMs);
 }
 
-// A frame of another slice: every effect renders, so frame-stepped state moves on exactly as
-// in a full draw, but nothing reaches the picture (the clear included) and nothing is presented,
-// which costs little.
-void runFrameUndrawn(int timeMs)
-{
-    glEnable(GL_RASTERIZER_DISCARD);
-    renderFrameUnshown(timeMs);
-    glDisable(GL_RASTERIZER_DISCARD);
-}
-
 void showProgress(Run& run, int timeMs)
 {
     if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
@@ -240,7 +223,8 @@ void finishRun(Run& run)
             run.ok = false;
         }
         // A slice's segments are joined by the jobs' parent, with the other slices'.
-        if (options.slices == 1 && run.segment >= 0 && !joinVideoSegments(options.videoFile, run.segment + 1)) {
+        if (options.slices == 1 && run.segment >= 0
+            && !joinVideoSegments(options.videoFile, run.segment + 1, videoStartSeconds(options))) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
             run.ok = false;
         }
@@ -296,12 +280,12 @@ int runCapture(const CaptureOptions& options)
     FrameSchedule schedule(options);
     int timeMs = 0;
     bool still = false, fixed = false;
-    for (long index = 0; run.ok && index <= slice.last && schedule.next(timeMs, still, fixed) && loopGoesOn(); ++index) {
+    for (long index = 0; run.ok && index <= slice.last && schedule.next(timeMs, still, fixed); ++index) {
         run.videoFrames += fixed && run.wantVideo;
-        if (index < slice.first) {
-            runFrameUndrawn(timeMs);
-            continue;
-        }
+        if (index < slice.first)
+            continue; // another job's
+        if (!loopGoesOn())
+            break;
         drawCaptureFrame(run, timeMs, still, fixed);
         showProgress(run, timeMs);
     }

@@ -1,5 +1,5 @@
 // --jobs N: a capture shared among N jobs, each this program again with --slice K/N, drawing
-// only its slice of the kept frames in full. Stills land in the same folder; each job encodes its
+// only its slice of the kept frames. Stills land in the same folder; each job encodes its
 // whole video segments, which are joined without re-encoding and the music muxed in once, so the
 // output is the same as one job's.
 #pragma once

@@ -1,9 +1,11 @@
 // The Windows build's stand-ins for the capture's Linux-only parts: the video (ffmpeg through
-// a pipe to a spawned child) and the jobs (copies of this program spawned and waited for).
+// a pipe to a spawned child), the jobs (copies of this program spawned and waited for) and the
+// 1280x720 reference bench (a child run of this program).
 // A video is refused with one line; jobs become one run of the capture in this process.
 #include <cstdio>
 
 #include "capture/capture.h"
+#include "capture/child_process.h"
 #include "capture/jobs.h"
 #include "capture/video_pipe.h"
 
@@ -23,9 +25,14 @@ bool VideoPipe::close()
     return true;
 }
 
-bool runProgram(const std::vector<std::string>&)
+bool runChild(const std::vector<std::string>&, const ChildStreams&)
 {
     return false;
+}
+
+std::string scratchFile(const std::string& what)
+{
+    return "jubilee-capture-" + what;
 }
 
 std::string videoSegment(const std::string& file, int index)
@@ -33,7 +40,7 @@ std::string videoSegment(const std::string& file, int index)
     return file + "." + std::to_string(index);
 }
 
-bool joinVideoSegments(const std::string&, int)
+bool joinVideoSegments(const std::string&, int, double)
 {
     return false;
 }

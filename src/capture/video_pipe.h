@@ -4,7 +4,6 @@
 
 #include <sys/types.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,12 +20,10 @@ private:
     FILE* out = nullptr;
 };
 
-// Runs `args` (args[0] is looked up on PATH) and waits; true when it exited 0.
-bool runProgram(const std::vector<std::string>& args);
-
 // The file of segment `index` of the video `file`.
 std::string videoSegment(const std::string& file, int index);
 
 // Joins segments 0 .. count-1 of `file` into `file` without re-encoding, muxing in
-// data/music.ogg when it exists (padded or cut to the video's length), and removes them.
-bool joinVideoSegments(const std::string& file, int count);
+// data/music.ogg from `musicFromSeconds` on when it exists (padded or cut to the video's
+// length), and removes them.
+bool joinVideoSegments(const std::string& file, int count, double musicFromSeconds);

@@ -28,10 +28,11 @@ struct Kerning {
 
 std::string sourceName;
 
-[[noreturn]] void fail(const std::string& what)
+// Exit code 2: the command line is wrong; 1: the font or the output is.
+[[noreturn]] void fail(const std::string& what, int code = 1)
 {
     std::fprintf(stderr, "fontbake: [%s] %s\n", sourceName.c_str(), what.c_str());
-    std::exit(1);
+    std::exit(code);
 }
 
 // "32-126,228" -> 32 ... 126, 228 (Windows-1252 codes; only those equal to Unicode).
@@ -47,7 +48,7 @@ std::vector<int> parseCodes(const std::string& ranges)
         if (n == 1)
             hi = lo;
         if (n < 1 || lo < 32 || hi > 255 || lo > hi || (lo <= 159 && hi >= 127))
-            fail("bad code range \"" + part + "\" (32..126 and 160..255 only)");
+            fail("bad code range \"" + part + "\" (32..126 and 160..255 only)", 2);
         for (int c = lo; c <= hi; ++c)
             codes.push_back(c);
         at = end == std::string::npos ? ranges.size() : end + 1;
@@ -173,7 +174,7 @@ void writeDescription(const std::string& path, const FontFile& f,
 int main(int argc, char** argv)
 {
     if (argc != 7) {
-        std::fprintf(stderr, "usage: fontbake FONT.ttf SIZE CODES PAGE_W PAGE_H OUT.fnt\n");
+        std::fprintf(stderr, "fontbake: usage: fontbake FONT.ttf SIZE CODES PAGE_W PAGE_H OUT.fnt\n");
         return 2;
     }
     sourceName = argv[1];
@@ -183,7 +184,7 @@ int main(int argc, char** argv)
     f.pageHeight = std::atoi(argv[5]);
     const std::string outPath = argv[6];
     if (f.size < 4 || f.size > 1000 || f.pageWidth < 16 || f.pageHeight < 16)
-        fail("bad size or page size");
+        fail("bad size or page size", 2);
     const std::vector<int> codes = parseCodes(argv[3]);
 
     FT_Library library;

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#include <system_error>
 #include <vector>
 
 #include "texture_lib.h"
@@ -114,7 +115,7 @@ Image shrink(const Image& master, int size)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: icongen OUT_FOLDER SIZE...\n");
+        std::fprintf(stderr, "icongen: usage: icongen OUT_FOLDER SIZE...\n");
         return 2;
     }
     const std::string root = argv[1];
@@ -123,11 +124,11 @@ int main(int argc, char** argv)
         const int size = std::atoi(argv[a]);
         if (size < 1 || size > MASTER) {
             std::fprintf(stderr, "icongen: [%s] sizes run from 1 to %d\n", argv[a], MASTER);
-            return 1;
+            return 2;
         }
         const std::string folder = root + "/" + std::to_string(size) + "x" + std::to_string(size);
-        mkdir(root.c_str(), 0755);
-        mkdir(folder.c_str(), 0755);
+        std::error_code unmade; // a folder that cannot be made shows as the file not written
+        std::filesystem::create_directories(folder, unmade);
         if (!writePng(size == MASTER ? master : shrink(master, size), folder + "/jubilee.png")) {
             std::fprintf(stderr, "icongen: [%s] cannot write jubilee.png\n", folder.c_str());
             return 1;

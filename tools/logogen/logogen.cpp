@@ -368,8 +368,8 @@ size_t countPoints(const std::vector<Shape>& shapes)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: logogen OUT.wbs FONT.ttf\n");
-        return 1;
+        std::fprintf(stderr, "logogen: usage: logogen OUT.wbs FONT.ttf\n");
+        return 2;
     }
     fontPath = argv[2];
     FT_Library library;

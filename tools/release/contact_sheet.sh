@@ -6,9 +6,6 @@
 #   tools/release/contact_sheet.sh [OUT.jpg]      default: docs/contact_sheet.jpg
 #   tools/release/contact_sheet.sh --times        prints the still times, for --frames
 # Environment:
-#   CONTACT_FPS=N         draw the frames before each still at N fps (default 60, as the demo
-#                         runs; a whole run to the last still takes ~16 minutes under llvmpipe,
-#                         CONTACT_FPS=10 about three)
 #   CONTACT_STILLS=DIR    tile stills already captured in DIR (named as jubilee-capture names
 #                         them) instead of capturing; times without a still are left out
 #   JUBILEE_CAPTURE=PATH  the capture program (default build/jubilee-capture)
@@ -33,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 stills="${CONTACT_STILLS:-}"
 if [ -z "$stills" ]; then
   stills="$work/stills"
-  xvfb-run -a -s "-screen 0 1280x720x24" "$capture" --fps "${CONTACT_FPS:-60}" \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$capture" \
     --frames "$(contact_times)" --out "$stills" 2>"$work/capture.log" \
     || { cat "$work/capture.log" >&2; exit 1; }
 fi

@@ -1,8 +1,7 @@
 // scenegen ROOT SCENE.scene: builds the scene described in SCENE.scene (content/scenes) into
 // ROOT/data/oldies/NAME.irr, with its generated meshes in ROOT/data/oldies/NAME/. Textures the
 // scene names must already lie under ROOT. Stops the build with one line on any fault.
-#include <unistd.h>
-
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -43,8 +42,10 @@ bool saveScene(scene::ISceneManager* smgr, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return fail("scenegen", "usage: scenegen ROOT SCENE.scene");
+    if (argc != 3) {
+        std::fprintf(stderr, "scenegen: usage: scenegen ROOT SCENE.scene\n");
+        return 2;
+    }
     const std::string source = argv[2];
     std::ifstream in(source);
     std::stringstream text;
@@ -55,7 +56,9 @@ int main(int argc, char** argv)
     DescError error;
     if (!parseScene(text.str(), scene, error))
         return fail(source, describe(error));
-    if (chdir(argv[1]) != 0)
+    std::error_code unentered;
+    std::filesystem::current_path(argv[1], unentered);
+    if (unentered)
         return fail(source, std::string("cannot enter ") + argv[1]);
 
     SIrrlichtCreationParameters params;

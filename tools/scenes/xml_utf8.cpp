@@ -1,11 +1,11 @@
 // Wide XML to UTF-8.
 #include "xml_utf8.h"
 
-#include <unistd.h>
-
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -37,10 +37,11 @@ bool isEmptyTextureLine(const std::string& line)
 // The mesh writer names textures by absolute path; the demo asks for them from its own folder.
 std::string withoutWorkingFolder(const std::string& line)
 {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd))
+    std::error_code error;
+    const std::string cwd = std::filesystem::current_path(error).string();
+    if (error)
         return line;
-    const std::string prefix = std::string(cwd) + "/";
+    const std::string prefix = cwd + "/";
     std::string out = line;
     for (size_t at = out.find(prefix); at != std::string::npos; at = out.find(prefix, at))
         out.erase(at, prefix.size());

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fprintf(stderr, "texcheck: usage: texcheck RECIPES.cpp SCENE|- NAME...\n");
-        return 1;
+        return 2;
     }
     return check(argv[1], argv[2], std::vector<std::string>(argv + 3, argv + argc));
 }

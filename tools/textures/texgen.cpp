@@ -7,10 +7,11 @@
 
 namespace {
 
-int fail(const std::string& where, const std::string& what)
+// Exit code 2: the command line is wrong; 1: the image cannot be made.
+int fail(const std::string& where, const std::string& what, int code = 1)
 {
     std::fprintf(stderr, "texgen: [%s] %s\n", where.c_str(), what.c_str());
-    return 1;
+    return code;
 }
 
 } // namespace
@@ -19,11 +20,11 @@ int main(int argc, char** argv)
 {
     if (argc != 3) {
         std::fprintf(stderr, "texgen: usage: texgen OUT.png RECIPE\n");
-        return 1;
+        return 2;
     }
     const Recipe* recipe = findRecipe(argv[2]);
     if (!recipe)
-        return fail(argv[2], "no such recipe");
+        return fail(argv[2], "no such recipe", 2);
     if (!writePng(recipe->make(), argv[1], recipe->grey))
         return fail(argv[1], "cannot write the image");
     return 0;

@@ -45,8 +45,10 @@ bool addEntry(zip_t* archive, const std::string& file, const std::string& name)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
-        return fail("usage: zippack OUT.zip ROOT FILE...");
+    if (argc < 3) {
+        std::fprintf(stderr, "zippack: usage: zippack OUT.zip ROOT FILE...\n");
+        return 2;
+    }
     const std::string out = argv[1];
     std::string root = argv[2];
     if (!root.empty() && root.back() != '/')
