@@ -224,19 +224,13 @@ bool loopGoesOn()
     return true;
 }
 
-void renderFrameUnshown(int timeMs)
+void drawFrame(int timeMs, const std::function<void()>& beforePresent)
 {
     frameTimeMs = timeMs;
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
     updateEffects(schedule.rows, schedule.count, timeMs, schedule.transition);
-}
-
-void drawFrame(int timeMs, const std::function<void()>& beforePresent)
-{
-    renderFrameUnshown(timeMs);
-    video::IVideoDriver* driver = device->getVideoDriver();
     if (beforePresent)
         beforePresent();
     driver->endScene();

@@ -71,9 +71,6 @@ bool loopGoesOn();
 // every 100th frame writes the frame rate into the window caption. `beforePresent`, when
 // given, runs after the effects and before the frame is presented (to read it back).
 void drawFrame(int timeMs, const std::function<void()>& beforePresent = {});
-// drawFrame without the present (nor the frame count): every effect renders, and the frame is
-// never shown.
-void renderFrameUnshown(int timeMs);
 
 // The player's demo clock over a millisecond timer: at the first reading it shows `fromMs`, then
 // runs with the timer; paused it stands still; a seek moves it and it runs on from there. It
