@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -182,12 +184,24 @@ TEST_F(Player, TheMusicStartsAtTheGivenTimeAndJumpsWithASeek)
                 return static_cast<long>(i);
         return -1L;
     };
-    ASSERT_TRUE(waitFor([&] { return firstSound() >= 0; }, 120000)) << demo.errors();
+    using Clock = std::chrono::steady_clock;
+    const auto written = [&] { return monoOf(readFile(raw)).size(); };
+    ASSERT_TRUE(waitFor([&] { return firstSound() >= 0; }, 120000, 10)) << demo.errors();
+    const auto heard = Clock::now();
     const long start = firstSound();
-    ASSERT_TRUE(waitFor([&] { return monoOf(readFile(raw)).size() > size_t(start + 2 * RATE); }, 120000));
+    ASSERT_TRUE(waitFor([&] { return written() > size_t(start + 2 * RATE); }, 120000, 10));
+    // How far the disk driver, which paces itself with sleeps, has fallen behind the wall clock
+    // the picture runs on, just before and just after the key: the music is sought to the
+    // picture's time, so it jumps by 5 s plus that.
+    const auto behindMs = [&](size_t samples) {
+        const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - heard).count();
+        return wallMs - (double(samples) - start) * 1000.0 / RATE;
+    };
+    const double behindBefore = behindMs(written());
     demo.pressKey("Right");
-    const size_t beforeSeek = monoOf(readFile(raw)).size();
-    ASSERT_TRUE(waitFor([&] { return monoOf(readFile(raw)).size() > beforeSeek + 3 * RATE; }, 120000));
+    const size_t afterKey = written();
+    const double behindAfter = behindMs(afterKey);
+    ASSERT_TRUE(waitFor([&] { return written() > afterKey + 3 * RATE; }, 120000));
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 
@@ -199,16 +213,16 @@ TEST_F(Player, TheMusicStartsAtTheGivenTimeAndJumpsWithASeek)
     std::printf("the music starts %.1f ms from 93 s\n", startMs);
     EXPECT_LT(std::fabs(startMs), 30.0);
 
-    // The last quarter second lies about 5 s further into the track than it would have without
-    // the seek: 5 s, plus however far the disk driver, which paces itself with sleeps, had
-    // fallen behind the picture's clock when the key came.
+    // The last quarter second, searched for from 4.5 s beyond where it would lie without the seek.
     const size_t last = played.size() - window;
     const double unsought = 93.0 + double(last - start) / RATE;
-    const long lagAfter = bestLag(played, last, window, trackSlice(unsought + 4.5, 2.25));
+    const double span = 1.75 + std::max(behindAfter, 0.0) / 1000.0;
+    const long lagAfter = bestLag(played, last, window, trackSlice(unsought + 4.5, span));
     const double jumpMs = 4500.0 + lagAfter * 1000.0 / RATE;
-    std::printf("the seek moved the music by %.1f ms\n", jumpMs);
-    EXPECT_GT(jumpMs, 4970.0);
-    EXPECT_LT(jumpMs, 6000.0);
+    std::printf("the seek moved the music by %.1f ms; the disk driver was %.1f to %.1f ms behind the picture\n",
+                jumpMs, behindBefore, behindAfter);
+    EXPECT_GT(jumpMs, 5000.0 + behindBefore - 150.0);
+    EXPECT_LT(jumpMs, 5000.0 + behindAfter + 150.0);
 }
 
 } // namespace

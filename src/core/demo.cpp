@@ -276,13 +276,15 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
     ITimer* timer = device->getTimer();
     DemoClock clock(fromMs);
     playMusic(fromMs / 1000.0);
-    clock.tick(timer->getTime());
+    // The real time, read now: getTime() is the time of the last device->run(), which here was
+    // before the init pass, and the picture would start that much ahead of the music.
+    clock.tick(timer->getRealTime());
 
     int shownMs = -1;
     int idleTurns = 0;
     while (loopGoesOn()) {
-        obey(takePlayerCommand(), clock, timer->getTime());
-        const int timeMs = clock.tick(timer->getTime());
+        obey(takePlayerCommand(), clock, timer->getRealTime());
+        const int timeMs = clock.tick(timer->getRealTime());
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs;
