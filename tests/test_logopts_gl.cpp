@@ -1,8 +1,9 @@
 // The logo point cloud drawn in a real window (run under xvfb-run) with the build's own
-// data/logopts.wbs and shaders: what a frame shows, and that each draw uses the lens stored by
-// the render before it.
+// data/logopts.wbs and shaders: what a frame shows, and that each frame shows the lens of one
+// motion step before its time, whatever was drawn before it.
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -46,10 +47,10 @@ protected:
     {
         video::IVideoDriver* driver = device->getVideoDriver();
         driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
-        logoPtsFx.render(before, 0);
+        logoPtsFx.render(before, static_cast<int>(std::lround(before * 1000)));
         driver->endScene();
         driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
-        logoPtsFx.render(time, 0);
+        logoPtsFx.render(time, static_cast<int>(std::lround(time * 1000)));
         Frame rgb(W * H * 3);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
@@ -103,18 +104,21 @@ TEST_F(LogoWindowTest, TheFrameAt25SecondsDiffersFromTheOneAt20)
     EXPECT_GT(differing, 10000);
 }
 
-// Two frames at 33.33 s, the logo facing the camera; before one the render put the lens on the
-// right end of its ellipse (angle 2t = 20 pi), before the other on the left end (19 pi).
-TEST_F(LogoWindowTest, EachDrawShowsTheLensOfTheRenderBeforeIt)
+// Two frames near 33.33 s, the logo facing the camera: the lens, one motion step (1/60 s) behind
+// the frame's time, at the right end of its ellipse (angle 2t = 22 pi) and at the left end
+// (21 pi). What was drawn before either frame makes no difference.
+TEST_F(LogoWindowTest, EachFrameShowsTheLensOneStepBeforeItsTime)
 {
-    const Frame lensRight = frameAt(31.4159, 33.33);
-    const Frame lensLeft = frameAt(29.8451, 33.33);
+    const double step = 1.0 / 60;
+    const Frame lensRight = frameAt(20.0, 11 * core::PI64 + step);
+    const Frame lensLeft = frameAt(20.0, 10.5 * core::PI64 + step);
     const long rightOfA = light(lensRight, 800, 160, 1120, 560);
     const long rightOfB = light(lensLeft, 800, 160, 1120, 560);
     const long leftOfA = light(lensRight, 160, 160, 480, 560);
     const long leftOfB = light(lensLeft, 160, 160, 480, 560);
     EXPECT_GT(rightOfA, rightOfB * 11 / 10);
     EXPECT_GT(leftOfB, leftOfA * 11 / 10);
+    EXPECT_EQ(frameAt(34.0, 10.5 * core::PI64 + step), lensLeft);
 }
 
 } // namespace
