@@ -31,7 +31,6 @@ std::string framesAt(const std::string& size)
     if (found != frameFolders.end())
         return found->second;
     const std::string folder = makeDemoFolder(false);
-    // A low rate: the frames in between only carry each effect's state forward.
     DemoProcess capture(folder, {"--fps", "1", "--size", size, "--frames", TIMES, "--out", folder + "/frames",
                                  "--jobs", "1"}, {}, "jubilee-capture");
     const int code = capture.waitForExit(1800000);

@@ -2,7 +2,7 @@
 // jubilee-capture run on its fixed clock. CTest runs RenderedCapture.AllStills (under xvfb-run)
 // as a fixture every check requires, so `ctest -R <check>` captures first; each check then
 // reads only the stills named in its row of the table. The puff comparison also reads its
-// fitted stills there, against a --puff-squares capture of its own.
+// fitted stills there, against a --puff-squares capture of its own, over the whole show.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,9 +22,8 @@
 
 namespace {
 
-// The frames before each still are drawn at this rate. Most effects depend on the time alone;
-// the puffs' turn and Zarnel's satellites step per frame, which moves nothing these checks
-// measure, so the lowest rate the texts were always checked at serves every row.
+// The capture's frame rate. A capture of stills draws only the stills, at their own times, and
+// every effect is a function of the time: the rate changes nothing these checks see.
 constexpr int CAPTURE_FPS = 2;
 const std::string STILLS = std::string(JUBILEE_BUILD_DIR) + "/rendered_frames";
 
@@ -304,11 +303,11 @@ const RenderedCase CASES[] = {
     {"UmlautOfTheClosingLineIsDrawn", {190}, umlautOfTheClosingLineIsDrawn},
 };
 
-// The puff comparison's stills, all in the first half minute, so the squares' own capture stays
-// short: at rest over the clear colour (6 s) and over the logo (22 s), in a flare at the first
-// frames, at the first hand-over and at the hand-over into the first scene. The fitted puffs
-// come from the shared capture.
-const std::vector<double> PUFF_TIMES = {0.05, 6, 14.4, 22, 29.8};
+// The puff comparison's stills over the whole show: ten with the cloud at rest between hand-overs
+// and ten in a flare at them. The fitted puffs come from the shared capture; a capture of stills
+// draws only its stills, so the squares' own capture is as short.
+const std::vector<double> PUFF_TIMES = {6, 22, 40, 60, 76, 93, 106, 120, 145, 180,
+    0.05, 14.4, 29.8, 51, 67.95, 84.96, 101.96, 110.44, 135.93, 152.94};
 
 // The still's file as jubilee-capture names it (demo time in whole ms), in `folder`.
 std::string stillPath(double seconds, const std::string& folder = STILLS)

@@ -66,9 +66,8 @@ private:
 
 // Runs jubilee-capture in `folder` (see makeDemoFolder) for the stills at `times` (seconds,
 // as written on the command line) into `out`, with the options in `more`; true when it exited
-// 0. The frames before each still are drawn at `fps`: most effects depend only on the time, so
-// a low rate is quicker; the puffs and Zarnel step per frame, so stills to be compared share
-// their rate. One job: a test must leave the other core to the test beside it.
+// 0. Only the stills are drawn, each at its own time, so `fps` changes nothing in them. One job:
+// a test must leave the other core to the test beside it.
 bool captureStills(const std::string& folder, const std::string& times, const std::string& out,
                    std::string* errors, int fps, const std::vector<std::string>& more = {});
 
