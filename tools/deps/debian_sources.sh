@@ -3,6 +3,8 @@
 # dependency scripts in tools/deps/, which call:
 #   debian_sources_init CACHE_ROOT      refreshes the private lists (once per hour at most)
 #   debian_source_versions PKG...       prints "PKG=VERSION" lines, the version apt-get source takes
+#   debian_source_listed PKG            prints every version the lists name, newest first
+#   debian_source_download PKG=VERSION  downloads that version's source files into the current folder
 #   debian_source_fetch PKG...          unpacks the sources (Debian patches applied) into the current folder
 debian_sources_init() {
   _ds_dir="$1/apt-src"
@@ -24,10 +26,18 @@ LIST
   ) 9>"$_ds_dir/lock"
 }
 
+debian_source_listed() {
+  apt-cache "${_ds_opts[@]}" showsrc "$1" | awk '/^Version:/ {print $2}' | sort -Vr
+}
+
+debian_source_download() {
+  apt-get "${_ds_opts[@]}" -qq --download-only source "$1" >&2
+}
+
 debian_source_versions() {
   local p v
   for p in "$@"; do
-    v="$(apt-cache "${_ds_opts[@]}" showsrc "$p" | awk '/^Version:/ {print $2}' | sort -V | tail -1)"
+    v="$(debian_source_listed "$p" | sed -n 1p)"
     if [ -z "$v" ]; then echo "deps: no source package $p in bookworm" >&2; return 1; fi
     echo "$p=$v"
   done

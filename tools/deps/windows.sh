@@ -16,28 +16,14 @@ packages=(libpng1.6 libjpeg-turbo bzip2 libsdl2 libsdl2-mixer irrlicht)
 
 log() { echo "deps/windows: $*" >&2; }
 
-# A private apt configuration with only deb-src lines: the system's lists are left alone.
-apt_dir="$cache_root/apt-src"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat >"$apt_dir/sources.list" <<LIST
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm-updates main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
-LIST
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
-  -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -o APT::Sandbox::User=root)
-apt-get "${apt_opts[@]}" -qq update >&2
-
-# The newest source version of each package, as apt-get source would take it.
-versions=""
-for p in "${packages[@]}"; do
-  v="$(apt-cache "${apt_opts[@]}" showsrc "$p" | awk '/^Version:/ {print $2}' | sort -V | tail -1)"
-  [ -n "$v" ] || { log "no source package $p in bookworm"; exit 1; }
-  versions+="$p=$v"$'\n'
-done
+# Sources from a private apt configuration (tools/deps/debian_sources.sh): the system's lists
+# are left alone.
+here="$(dirname "$script")"
+source "$here/debian_sources.sh"
+debian_sources_init "$cache_root"
+versions="$(debian_source_versions "${packages[@]}")"
 compiler="$($cxx --version | head -1)"
-key="$( { sha256sum <"$script"; echo "$versions"; echo "$compiler"; } | sha256sum | cut -c1-16)"
+key="$( { cat "$script" "$here/debian_sources.sh"; echo "$versions"; echo "$compiler"; } | sha256sum | cut -c1-16)"
 prefix="$cache_root/win-deps/$key"
 if [ -f "$prefix/VERSIONS" ]; then
   log "cached: $prefix"
@@ -64,8 +50,8 @@ log "fetching sources into $work"
 used=""
 for p in "${packages[@]}"; do
   got=""
-  for v in $(apt-cache "${apt_opts[@]}" showsrc "$p" | awk '/^Version:/ {print $2}' | sort -Vr); do
-    if apt-get "${apt_opts[@]}" -qq --download-only source "$p=$v" >&2 2>/dev/null \
+  for v in $(debian_source_listed "$p"); do
+    if debian_source_download "$p=$v" 2>/dev/null \
       && dpkg-source -x "${p}_${v#*:}.dsc" >&2; then
       got="$v"; break
     fi
