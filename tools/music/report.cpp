@@ -150,7 +150,14 @@ std::string handOverLines(const Score& score, const StereoBuffer& audio)
     }
     rises.back() = '\n';
     ranks.back() = '\n';
-    return rises + ranks + format("  hand-overs among the 25 strongest onsets: %d of %d; in the strongest 10 %%: %d\n",
+    std::vector<Onset> strongest = found;
+    std::sort(strongest.begin(), strongest.end(), [](const Onset& a, const Onset& b) { return a.strength > b.strength; });
+    strongest.resize(std::min<size_t>(strongest.size(), 25));
+    std::sort(strongest.begin(), strongest.end(), [](const Onset& a, const Onset& b) { return a.seconds < b.seconds; });
+    std::string top = "  the 25 strongest onsets (s):";
+    for (const Onset& o : strongest)
+        top += format(" %.2f", o.seconds);
+    return rises + ranks + top + "\n" + format("  hand-overs among the 25 strongest onsets: %d of %d; in the strongest 10 %%: %d\n",
                                   top25, count, top10Percent);
 }
 
