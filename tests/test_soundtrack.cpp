@@ -291,6 +291,35 @@ TEST(SoundtrackGenerator, TheSameScoreGivesTheSameBytesAndAStreamTheDemoOpens)
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// Mean power of both channels from `from` to `to` seconds, in dB.
+double powerDb(const Decoded& d, double from, double to)
+{
+    double sum = 0.0;
+    const size_t a = static_cast<size_t>(from * RATE), b = static_cast<size_t>(to * RATE);
+    for (size_t f = a; f < b && f < d.left.size(); ++f)
+        sum += d.left[f] * d.left[f] + d.right[f] * d.right[f];
+    return 10.0 * std::log10(sum / static_cast<double>(b - a) + 1e-30);
+}
+
+// The master's drop before a mark: the mix falls away just before the mark's beat and is all
+// back on it, so the hit there stands out; away from the mark nothing changes.
+TEST(SoundtrackGenerator, TheMixDropsJustBeforeEachMarkAndIsBackOnIt)
+{
+    const std::string folder = makeTempFolder();
+    const std::string plain = folder + "/plain.ogg", dropped = folder + "/dropped.ogg";
+    const std::string plainScore = writeScore(folder, "plain.score", SMALL_SCORE);
+    const std::string dropScore =
+        writeScore(folder, "drop.score", std::string(SMALL_SCORE) + "master drop=-24 droplength=0.12\n");
+    ASSERT_EQ(std::system(("./musicgen " + plainScore + " " + plain + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("./musicgen " + dropScore + " " + dropped + " >/dev/null").c_str()), 0);
+    const Decoded a = decode(plain), b = decode(dropped);
+    // The mark is at 2.0 s; the drop reaches its floor a quarter of its length in.
+    EXPECT_LE(powerDb(b, 1.92, 1.995) - powerDb(a, 1.92, 1.995), -15.0);
+    EXPECT_NEAR(powerDb(b, 2.005, 2.2), powerDb(a, 2.005, 2.2), 1.5);
+    EXPECT_NEAR(powerDb(b, 1.0, 1.8), powerDb(a, 1.0, 1.8), 1.5);
+    EXPECT_GT(music::strongestRise(b, 2.0, 20).ratio, 4.0 * music::strongestRise(a, 2.0, 20).ratio);
+}
+
 TEST(SoundtrackGenerator, ATruePeakOverTheLimitAfterEncodingStopsTheBuildAndLeavesNoFile)
 {
     const std::string folder = makeTempFolder();
