@@ -25,13 +25,13 @@ std::string format(const char* pattern, ...)
 // The body of the show: from the first scene to the last chord, without the opening and the ring-out.
 constexpr double BODY_FROM = 29.7, BODY_TO = 186.9;
 
-std::string bandLine(const Spectrum& s)
+std::string bandLine(const char* what, const Spectrum& s)
 {
     const double total = s.energy(20.0, 20000.0);
     const auto share = [&](double lo, double hi) { return 100.0 * s.energy(lo, hi) / total; };
-    return format("  bands (mid): 20-60 %.1f %%, 60-250 %.1f %%, 250-2k %.1f %%, 2-6k %.1f %%, 6-20k %.1f %%;"
+    return format("  bands (%s): 20-60 %.1f %%, 60-250 %.1f %%, 250-2k %.1f %%, 2-6k %.1f %%, 6-20k %.1f %%;"
                   " 50-100 %.1f %%\n",
-                  share(20, 60), share(60, 250), share(250, 2000), share(2000, 6000), share(6000, 20000),
+                  what, share(20, 60), share(60, 250), share(250, 2000), share(2000, 6000), share(6000, 20000),
                   share(50, 100));
 }
 
@@ -56,7 +56,7 @@ std::string spectrumLines(const StereoBuffer& audio)
 {
     const LongTermSpectra spectra = longTermSpectra(audio);
     const Tilt tilt = spectralTilt(spectra.total, 100.0, 10000.0);
-    return bandLine(spectra.mid) + octaveLine("over the body", longTermSpectra(audio, BODY_FROM, BODY_TO).mid) +
+    return bandLine("mid", spectra.mid) + bandLine("both channels", spectra.total) + octaveLine("over the body", longTermSpectra(audio, BODY_FROM, BODY_TO).mid) +
            format("  tilt %.1f dB/octave from 100 Hz to 10 kHz, furthest third-octave %+.1f dB at %.0f Hz\n",
                   tilt.slope, tilt.worstDeviation, tilt.worstBandHz) +
            format("  side/mid: %.1f dB under 120 Hz, %.1f dB from 1 to 16 kHz\n",
