@@ -92,10 +92,9 @@ std::string breakdownLine(const Score& score, const StereoBuffer& audio, const s
            octaveLine("in the breakdown", s);
 }
 
-std::string sectionLines(const Score& score, const StereoBuffer& audio)
+std::string sectionLines(const Score& score, const StereoBuffer& audio, const std::vector<Onset>& found)
 {
     const std::vector<double> shortTerm = loudnessSeries(audio, 3.0);
-    const std::vector<double> onsets = onsetTimes(audio);
     const double length = static_cast<double>(audio.frames()) / SAMPLE_RATE;
     std::vector<double> medians;
     std::string out = "  section        from      to   short-term median  max (LUFS)   onsets/s\n";
@@ -103,7 +102,8 @@ std::string sectionLines(const Score& score, const StereoBuffer& audio)
         const double from = score.tempo.seconds(score.sections[i].beat);
         const double to = i + 1 < score.sections.size() ? score.tempo.seconds(score.sections[i + 1].beat) : length;
         const std::vector<double> levels = sectionLevels(shortTerm, from, to);
-        const auto count = std::count_if(onsets.begin(), onsets.end(), [&](double t) { return t >= from && t < to; });
+        const auto count = std::count_if(found.begin(), found.end(),
+                                         [&](const Onset& o) { return o.seconds >= from && o.seconds < to; });
         const double median = levels.empty() ? -70.0 : levels[levels.size() / 2];
         const double top = levels.empty() ? -70.0 : levels.back();
         medians.push_back(median);
@@ -127,9 +127,8 @@ size_t onsetRank(const std::vector<Onset>& found, const std::vector<double>& str
                                                  [&](double s) { return s > strength; }));
 }
 
-std::string handOverLines(const Score& score, const StereoBuffer& audio)
+std::string handOverLines(const Score& score, const StereoBuffer& audio, const std::vector<Onset>& found)
 {
-    const std::vector<Onset> found = onsets(audio);
     std::vector<double> strengths;
     for (const Onset& o : found)
         strengths.push_back(o.strength);
@@ -165,9 +164,10 @@ std::string handOverLines(const Score& score, const StereoBuffer& audio)
 
 std::string trackReport(const Score& score, const StereoBuffer& decoded, double truePeakDb)
 {
+    const std::vector<Onset> found = onsets(decoded);
     return format("  loudness %.1f LUFS integrated, range %.1f LU, true peak %.2f dBTP after encoding\n",
                   integratedLoudness(decoded), loudnessRange(decoded), truePeakDb) +
-           spectrumLines(decoded) + sectionLines(score, decoded) + handOverLines(score, decoded);
+           spectrumLines(decoded) + sectionLines(score, decoded, found) + handOverLines(score, decoded, found);
 }
 
 } // namespace music
