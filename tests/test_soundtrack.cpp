@@ -240,6 +240,41 @@ TEST_F(Soundtrack, OpensAsTheDemosMusicStream)
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// The measures the report ranks the mix by, on signals whose answer is known: a sine's energy
+// lies in its own octave; a burst out of silence is a stronger onset than the same burst over
+// a steady noise bed.
+TEST(SoundtrackMeasures, OctaveLevelsAndOnsetStrengthsAnswerKnownSignals)
+{
+    Decoded tone(RATE * 2);
+    for (size_t f = 0; f < tone.frames(); ++f)
+        tone.left[f] = tone.right[f] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * f / RATE));
+    const std::vector<music::OctaveLevel> octaves = music::octaveLevels(music::longTermSpectra(tone).total);
+    ASSERT_EQ(octaves.size(), 10u);
+    for (const music::OctaveLevel& o : octaves) {
+        if (o.centreHz != 1000.0) {
+            EXPECT_LT(o.db, octaves[5].db - 30.0) << o.centreHz << " Hz octave";
+        }
+    }
+
+    Decoded bursts(RATE * 4);
+    music::Noise noise(7);
+    for (size_t f = 0; f < bursts.frames(); ++f) {
+        const double t = static_cast<double>(f) / RATE;
+        const bool burst = std::fmod(t, 2.0) >= 1.0 && std::fmod(t, 2.0) < 1.1;
+        const float bed = t >= 2.0 ? 0.15f : 0.0f;  // the second burst plays over a bed
+        bursts.left[f] = bursts.right[f] = noise.next() * (bed + (burst ? 0.5f : 0.0f));
+    }
+    double first = 0.0, second = 0.0;
+    for (const music::Onset& o : music::onsets(bursts)) {
+        if (std::fabs(o.seconds - 1.0) < 0.04)
+            first = std::max(first, o.strength);
+        if (std::fabs(o.seconds - 3.0) < 0.04)
+            second = std::max(second, o.strength);
+    }
+    EXPECT_GT(second, 0.0);
+    EXPECT_GT(first, 1.8 * second);
+}
+
 // A score of two bars, enough to go through every stage of the generator.
 const char* SMALL_SCORE = R"(
 beat 0.5
@@ -349,6 +384,7 @@ TEST(SoundtrackGenerator, AMistakeInTheScoreStopsTheBuildWithOneLine)
         {"mark 8 4.0\nmark 16 3.0\n", ":2] mark 16 would make time run backwards\n"},
         {"section s 0\n  play nothing\n", ":2] unknown pattern 'nothing'\n"},
         {"instrument b synth wave=triangle\n", ":1] unknown wave 'triangle'\n"},
+        {"master loudness=-14 punch=3\n", ":1] unknown setting 'master.punch'\n"},
         {"instrument b synth\npattern p\n  b - a4\n", ":3] pattern 'p': '-' holds nothing\n"},
     };
     const std::string folder = makeTempFolder();
