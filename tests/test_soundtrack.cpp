@@ -240,6 +240,41 @@ TEST_F(Soundtrack, OpensAsTheDemosMusicStream)
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// The measures the report ranks the mix by, on signals whose answer is known: a sine's energy
+// lies in its own octave; a burst out of silence is a stronger onset than the same burst over
+// a steady noise bed.
+TEST(SoundtrackMeasures, OctaveLevelsAndOnsetStrengthsAnswerKnownSignals)
+{
+    Decoded tone(RATE * 2);
+    for (size_t f = 0; f < tone.frames(); ++f)
+        tone.left[f] = tone.right[f] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 1000.0 * f / RATE));
+    const std::vector<music::OctaveLevel> octaves = music::octaveLevels(music::longTermSpectra(tone).total);
+    ASSERT_EQ(octaves.size(), 10u);
+    for (const music::OctaveLevel& o : octaves) {
+        if (o.centreHz != 1000.0) {
+            EXPECT_LT(o.db, octaves[5].db - 30.0) << o.centreHz << " Hz octave";
+        }
+    }
+
+    Decoded bursts(RATE * 4);
+    music::Noise noise(7);
+    for (size_t f = 0; f < bursts.frames(); ++f) {
+        const double t = static_cast<double>(f) / RATE;
+        const bool burst = std::fmod(t, 2.0) >= 1.0 && std::fmod(t, 2.0) < 1.1;
+        const float bed = t >= 2.0 ? 0.15f : 0.0f;  // the second burst plays over a bed
+        bursts.left[f] = bursts.right[f] = noise.next() * (bed + (burst ? 0.5f : 0.0f));
+    }
+    double first = 0.0, second = 0.0;
+    for (const music::Onset& o : music::onsets(bursts)) {
+        if (std::fabs(o.seconds - 1.0) < 0.04)
+            first = std::max(first, o.strength);
+        if (std::fabs(o.seconds - 3.0) < 0.04)
+            second = std::max(second, o.strength);
+    }
+    EXPECT_GT(second, 0.0);
+    EXPECT_GT(first, 1.8 * second);
+}
+
 // A score of two bars, enough to go through every stage of the generator.
 const char* SMALL_SCORE = R"(
 beat 0.5
@@ -291,6 +326,35 @@ TEST(SoundtrackGenerator, TheSameScoreGivesTheSameBytesAndAStreamTheDemoOpens)
     unsetenv("SDL_AUDIODRIVER");
 }
 
+// Mean power of both channels from `from` to `to` seconds, in dB.
+double powerDb(const Decoded& d, double from, double to)
+{
+    double sum = 0.0;
+    const size_t a = static_cast<size_t>(from * RATE), b = static_cast<size_t>(to * RATE);
+    for (size_t f = a; f < b && f < d.left.size(); ++f)
+        sum += d.left[f] * d.left[f] + d.right[f] * d.right[f];
+    return 10.0 * std::log10(sum / static_cast<double>(b - a) + 1e-30);
+}
+
+// The master's drop before a mark: the mix falls away just before the mark's beat and is all
+// back on it, so the hit there stands out; away from the mark nothing changes.
+TEST(SoundtrackGenerator, TheMixDropsJustBeforeEachMarkAndIsBackOnIt)
+{
+    const std::string folder = makeTempFolder();
+    const std::string plain = folder + "/plain.ogg", dropped = folder + "/dropped.ogg";
+    const std::string plainScore = writeScore(folder, "plain.score", SMALL_SCORE);
+    const std::string dropScore =
+        writeScore(folder, "drop.score", std::string(SMALL_SCORE) + "master drop=-24 droplength=0.12\n");
+    ASSERT_EQ(std::system(("./musicgen " + plainScore + " " + plain + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("./musicgen " + dropScore + " " + dropped + " >/dev/null").c_str()), 0);
+    const Decoded a = decode(plain), b = decode(dropped);
+    // The mark is at 2.0 s; the drop reaches its floor a quarter of its length in.
+    EXPECT_LE(powerDb(b, 1.92, 1.995) - powerDb(a, 1.92, 1.995), -15.0);
+    EXPECT_NEAR(powerDb(b, 2.005, 2.2), powerDb(a, 2.005, 2.2), 1.5);
+    EXPECT_NEAR(powerDb(b, 1.0, 1.8), powerDb(a, 1.0, 1.8), 1.5);
+    EXPECT_GT(music::strongestRise(b, 2.0, 20).ratio, 4.0 * music::strongestRise(a, 2.0, 20).ratio);
+}
+
 TEST(SoundtrackGenerator, ATruePeakOverTheLimitAfterEncodingStopsTheBuildAndLeavesNoFile)
 {
     const std::string folder = makeTempFolder();
@@ -320,6 +384,7 @@ TEST(SoundtrackGenerator, AMistakeInTheScoreStopsTheBuildWithOneLine)
         {"mark 8 4.0\nmark 16 3.0\n", ":2] mark 16 would make time run backwards\n"},
         {"section s 0\n  play nothing\n", ":2] unknown pattern 'nothing'\n"},
         {"instrument b synth wave=triangle\n", ":1] unknown wave 'triangle'\n"},
+        {"master loudness=-14 punch=3\n", ":1] unknown setting 'master.punch'\n"},
         {"instrument b synth\npattern p\n  b - a4\n", ":3] pattern 'p': '-' holds nothing\n"},
     };
     const std::string folder = makeTempFolder();

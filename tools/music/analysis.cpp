@@ -127,6 +127,26 @@ LongTermSpectra longTermSpectra(const std::vector<float>& left, const std::vecto
 
 LongTermSpectra longTermSpectra(const StereoBuffer& audio) { return longTermSpectra(audio.left, audio.right); }
 
+LongTermSpectra longTermSpectra(const StereoBuffer& audio, double fromSeconds, double toSeconds)
+{
+    const auto frame = [&](double seconds) {
+        return std::min(audio.frames(), static_cast<size_t>(std::max(seconds, 0.0) * SAMPLE_RATE));
+    };
+    const size_t from = frame(fromSeconds), to = std::max(from, frame(toSeconds));
+    return longTermSpectra(std::vector<float>(audio.left.begin() + from, audio.left.begin() + to),
+                           std::vector<float>(audio.right.begin() + from, audio.right.begin() + to));
+}
+
+std::vector<OctaveLevel> octaveLevels(const Spectrum& spectrum)
+{
+    std::vector<OctaveLevel> out;
+    for (double centre = 31.25; centre < 20000.0; centre *= 2.0) {
+        const double energy = spectrum.energy(centre / std::sqrt(2.0), centre * std::sqrt(2.0));
+        out.push_back({centre, 10.0 * std::log10(energy + 1e-30)});
+    }
+    return out;
+}
+
 double sideToMidDb(const LongTermSpectra& spectra, double loHz, double hiHz)
 {
     return 10.0 * std::log10((spectra.side.energy(loHz, hiHz) + 1e-30) / (spectra.mid.energy(loHz, hiHz) + 1e-30));
@@ -172,7 +192,7 @@ double truePeakDb(const StereoBuffer& audio)
     return 20.0 * std::log10(peak + 1e-12);
 }
 
-std::vector<double> onsetTimes(const StereoBuffer& audio)
+std::vector<Onset> onsets(const StereoBuffer& audio)
 {
     const std::vector<double> window = hann(FLUX_SIZE);
     const Fft fft(FLUX_SIZE);
@@ -193,7 +213,7 @@ std::vector<double> onsetTimes(const StereoBuffer& audio)
     double top = 0.0;
     for (double f : flux)
         top = std::max(top, f);
-    std::vector<double> onsets;
+    std::vector<Onset> found;
     const int n = static_cast<int>(flux.size());
     for (int i = 1; i < n; ++i) {
         double around = 0.0;
@@ -206,9 +226,17 @@ std::vector<double> onsetTimes(const StereoBuffer& audio)
                 peak = false;
         }
         if (peak && flux[i] > 1.25 * around / count + 0.03 * top)
-            onsets.push_back((static_cast<double>(i) * FLUX_HOP + FLUX_SIZE / 2.0) / SAMPLE_RATE);
+            found.push_back({(static_cast<double>(i) * FLUX_HOP + FLUX_SIZE / 2.0) / SAMPLE_RATE, flux[i]});
     }
-    return onsets;
+    return found;
+}
+
+std::vector<double> onsetTimes(const StereoBuffer& audio)
+{
+    std::vector<double> times;
+    for (const Onset& o : onsets(audio))
+        times.push_back(o.seconds);
+    return times;
 }
 
 Rise strongestRise(const StereoBuffer& audio, double seconds, int reachMs)

@@ -25,6 +25,8 @@ struct LongTermSpectra {
 };
 LongTermSpectra longTermSpectra(const std::vector<float>& left, const std::vector<float>& right);
 LongTermSpectra longTermSpectra(const StereoBuffer& audio);
+// The same over the frames from `fromSeconds` to `toSeconds` only.
+LongTermSpectra longTermSpectra(const StereoBuffer& audio, double fromSeconds, double toSeconds);
 
 // The power density per Hz of third-octave bands from `loHz` to `hiHz`, fitted with a line
 // over log2(frequency): its slope in dB per octave and the band furthest from it, in dB.
@@ -38,9 +40,22 @@ Tilt spectralTilt(const Spectrum& spectrum, double loHz, double hiHz);
 // Energy of the side signal over the mid between two frequencies, in dB.
 double sideToMidDb(const LongTermSpectra& spectra, double loHz, double hiHz);
 
-// Onset times in seconds: peaks of positive spectral flux (log magnitudes, 10 ms hops) that
-// stand out from the flux around them.
+// Onsets: peaks of positive spectral flux (log magnitudes, 10 ms hops) that stand out from
+// the flux around them; `strength` is the flux at the peak (summed rise over the bins).
+struct Onset {
+    double seconds = 0.0;
+    double strength = 0.0;
+};
+std::vector<Onset> onsets(const StereoBuffer& audio);
+// The onsets' times alone.
 std::vector<double> onsetTimes(const StereoBuffer& audio);
+
+// Energy per octave band (centres 31.25 Hz .. 16 kHz, edges a half octave either side), in dB.
+struct OctaveLevel {
+    double centreHz = 0.0;
+    double db = 0.0;
+};
+std::vector<OctaveLevel> octaveLevels(const Spectrum& spectrum);
 
 // The strongest rise of energy within `reachMs` of `seconds`: where it is (ms from the asked
 // time) and how much stronger the 10 ms after it are than the 30 ms before.

@@ -1,7 +1,9 @@
 // The drum voices: kick (swept sine with a click), snare (two tones and filtered noise),
 // hats and crash (six detuned squares, the classic metallic cluster, plus noise, high-passed)
 // and toms (swept sine at the note's pitch). `tune` moves every drum's pitch, for the metal
-// ones their high-pass. Called by the renderer once per hit.
+// ones their high-pass. The noise of snare and metal is low-passed near 10 kHz: their bite
+// stays in the presence band and the top of the mix does not hiss. Called by the renderer
+// once per hit.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,6 +18,8 @@ namespace {
 size_t tailLength(float tau) { return static_cast<size_t>(9.3f * tau * SAMPLE_RATE) + 64; }
 
 float attackRamp(float t) { return std::min(t / 0.001f, 1.0f); }
+
+constexpr float NOISE_TOP_HZ = 11000.0f;  // low-pass of the noisy drums
 
 void kick(const Instrument& in, uint32_t seed, std::vector<float>& out)
 {
@@ -42,15 +46,17 @@ void snare(const Instrument& in, uint32_t seed, std::vector<float>& out)
     out.assign(tailLength(tau), 0.0f);
     const float tone = 185.0f * std::exp2(in.tune / 12.0f);
     Noise noise(seed);
-    StateVariableFilter color;
+    StateVariableFilter color, top;
     color.set(3200.0f, 0.15f);
+    top.set(NOISE_TOP_HZ, 0.0f);
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / SAMPLE_RATE;
         const float w = 2.0f * static_cast<float>(PI) * t;
         const float body = (std::sin(w * tone) + 0.5f * std::sin(w * tone * 1.78f)) *
                            std::exp(-t / 0.05f);
         color.process(noise.next());
-        const float rattle = (color.band() + 0.6f * color.high()) * std::exp(-t / tau);
+        top.process(color.band() + 0.6f * color.high());
+        const float rattle = top.low() * std::exp(-t / tau);
         out[i] = (0.45f * body + 0.9f * rattle) * attackRamp(t);
     }
 }
@@ -65,9 +71,10 @@ void metal(float tau, float highPass, float noiseMix, float attack, uint32_t see
     for (size_t k = 0; k < RATIOS.size(); ++k)
         squares.emplace_back(Wave::Square, 0.5f + 0.5f * phases.next(), 0u);
     Noise noise(seed + 5u);
-    StateVariableFilter hp1, hp2;
+    StateVariableFilter hp1, hp2, top;
     hp1.set(highPass, 0.3f);
     hp2.set(highPass, 0.0f);
+    top.set(std::max(NOISE_TOP_HZ, 1.5f * highPass), 0.0f);
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = static_cast<float>(i) / SAMPLE_RATE;
         float s = noiseMix * noise.next();
@@ -75,7 +82,8 @@ void metal(float tau, float highPass, float noiseMix, float attack, uint32_t see
             s += 0.25f * squares[k].next(RATIOS[k] * 205.0f);
         hp1.process(s);
         hp2.process(hp1.high());
-        out[i] = hp2.high() * std::exp(-t / tau) * std::min(t / attack, 1.0f);
+        top.process(hp2.high());
+        out[i] = top.low() * std::exp(-t / tau) * std::min(t / attack, 1.0f);
     }
 }
 

@@ -1,4 +1,4 @@
-// State-variable filter in the trapezoidal ("zero-delay feedback") form.
+// State-variable filter in the trapezoidal ("zero-delay feedback") form; the biquad designs.
 #include "filter.h"
 
 #include <algorithm>
@@ -28,6 +28,40 @@ void StateVariableFilter::process(float in)
     lowOut = v2;
     bandOut = v1;
     highOut = in - k * v1 - v2;
+}
+
+Biquad makeBiquad(BiquadShape shape, double hz, double q, double gainDb)
+{
+    const double w = 2.0 * PI * std::clamp(hz, 10.0, 0.45 * SAMPLE_RATE) / SAMPLE_RATE;
+    const double cw = std::cos(w), alpha = std::sin(w) / (2.0 * q);
+    const double a = std::pow(10.0, gainDb / 40.0), root = 2.0 * std::sqrt(a) * alpha;
+    double b0, b1, b2, a0, a1, a2;
+    switch (shape) {
+    case BiquadShape::HighPass:
+        b0 = (1.0 + cw) / 2.0, b1 = -(1.0 + cw), b2 = b0, a0 = 1.0 + alpha, a1 = -2.0 * cw, a2 = 1.0 - alpha;
+        break;
+    case BiquadShape::LowPass:
+        b0 = (1.0 - cw) / 2.0, b1 = 1.0 - cw, b2 = b0, a0 = 1.0 + alpha, a1 = -2.0 * cw, a2 = 1.0 - alpha;
+        break;
+    case BiquadShape::LowShelf:
+        b0 = a * ((a + 1.0) - (a - 1.0) * cw + root), b1 = 2.0 * a * ((a - 1.0) - (a + 1.0) * cw);
+        b2 = a * ((a + 1.0) - (a - 1.0) * cw - root), a0 = (a + 1.0) + (a - 1.0) * cw + root;
+        a1 = -2.0 * ((a - 1.0) + (a + 1.0) * cw), a2 = (a + 1.0) + (a - 1.0) * cw - root;
+        break;
+    case BiquadShape::HighShelf:
+        b0 = a * ((a + 1.0) + (a - 1.0) * cw + root), b1 = -2.0 * a * ((a - 1.0) + (a + 1.0) * cw);
+        b2 = a * ((a + 1.0) + (a - 1.0) * cw - root), a0 = (a + 1.0) - (a - 1.0) * cw + root;
+        a1 = 2.0 * ((a - 1.0) - (a + 1.0) * cw), a2 = (a + 1.0) - (a - 1.0) * cw - root;
+        break;
+    case BiquadShape::Peak:
+    default:
+        b0 = 1.0 + alpha * a, b1 = -2.0 * cw, b2 = 1.0 - alpha * a;
+        a0 = 1.0 + alpha / a, a1 = -2.0 * cw, a2 = 1.0 - alpha / a;
+        break;
+    }
+    Biquad f;
+    f.b0 = b0 / a0, f.b1 = b1 / a0, f.b2 = b2 / a0, f.a1 = a1 / a0, f.a2 = a2 / a0;
+    return f;
 }
 
 } // namespace music

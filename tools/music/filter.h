@@ -1,5 +1,6 @@
 // Resonant state-variable filter (trapezoidal, stable under fast cutoff changes) giving
-// low-, band- and high-pass at once, and a one-pole DC blocker for the master.
+// low-, band- and high-pass at once, a one-pole DC blocker for the master, and a biquad with
+// the usual equaliser shapes (shelves, peak, high- and low-pass) for the master's EQ.
 // Cutoff is clamped below Nyquist; resonance 0 is gentle, 1 is near self-oscillation.
 #pragma once
 
@@ -34,5 +35,24 @@ public:
 private:
     float lastIn = 0.0f, lastOut = 0.0f;
 };
+
+// Direct form II transposed biquad, in double precision: the master's EQ runs over the
+// whole track, where float state would drift audibly at 30 Hz.
+struct Biquad {
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    double z1 = 0.0, z2 = 0.0;
+    double process(double x)
+    {
+        const double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return y;
+    }
+};
+
+// Second-order shapes after the Audio EQ Cookbook; `q` 0.707 is Butterworth, shelves take
+// their slope from it the same way.
+enum class BiquadShape { HighPass, LowPass, LowShelf, HighShelf, Peak };
+Biquad makeBiquad(BiquadShape shape, double hz, double q, double gainDb = 0.0);
 
 } // namespace music

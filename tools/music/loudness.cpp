@@ -6,22 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "filter.h"
 #include "master.h"
 
 namespace music {
 namespace {
-
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double z1 = 0.0, z2 = 0.0;
-    double process(double x)
-    {
-        const double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
 
 Biquad headShelf()
 {
@@ -30,8 +19,10 @@ Biquad headShelf()
     const double vh = std::pow(10.0, gainDb / 20.0);
     const double vb = std::pow(vh, 0.4996667741545416);
     const double a0 = 1.0 + k / q + k * k;
-    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
-            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    Biquad f;
+    f.b0 = (vh + vb * k / q + k * k) / a0, f.b1 = 2.0 * (k * k - vh) / a0, f.b2 = (vh - vb * k / q + k * k) / a0;
+    f.a1 = 2.0 * (k * k - 1.0) / a0, f.a2 = (1.0 - k / q + k * k) / a0;
+    return f;
 }
 
 Biquad lowCut()
@@ -39,7 +30,9 @@ Biquad lowCut()
     const double f0 = 38.13547087602444, q = 0.5003270373238773;
     const double k = std::tan(PI * f0 / SAMPLE_RATE);
     const double a0 = 1.0 + k / q + k * k;
-    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+    Biquad f;
+    f.b0 = 1.0, f.b1 = -2.0, f.b2 = 1.0, f.a1 = 2.0 * (k * k - 1.0) / a0, f.a2 = (1.0 - k / q + k * k) / a0;
+    return f;
 }
 
 // K-weighted power of both channels summed over each 100 ms of the track (the hop of every

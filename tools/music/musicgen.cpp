@@ -1,5 +1,6 @@
 // musicgen: renders the score (content/score/*.score) to Ogg Vorbis for the demo.
 //   musicgen SCORE OUT.ogg
+//   musicgen --measure SCORE TRACK.ogg   prints the report on a track already made
 // Run by the build when the score or the tool changes. The written file is decoded and its
 // true peak measured; over the score's limit the master is limited harder and encoded again,
 // and a file that still goes over is not left behind. Stops with one line on any problem:
@@ -61,13 +62,26 @@ bool encodeUnderTruePeak(const music::Score& score, const music::StereoBuffer& a
 
 } // namespace
 
+// The report on a finished track, against the score's sections and marks.
+int measure(const music::Score& score, const std::string& trackPath)
+{
+    music::StereoBuffer decoded;
+    std::string error;
+    if (!music::readVorbis(trackPath, decoded, error))
+        return fail(trackPath, error);
+    std::printf("musicgen: %s\n%s", trackPath.c_str(),
+                music::trackReport(score, decoded, music::truePeakDb(decoded)).c_str());
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "musicgen: usage: musicgen SCORE OUT.ogg\n");
+    const bool measuring = argc == 4 && std::string(argv[1]) == "--measure";
+    if (argc != 3 && !measuring) {
+        std::fprintf(stderr, "musicgen: usage: musicgen SCORE OUT.ogg | musicgen --measure SCORE TRACK.ogg\n");
         return 2;
     }
-    const std::string scorePath = argv[1], outPath = argv[2];
+    const std::string scorePath = argv[measuring ? 2 : 1], outPath = argv[measuring ? 3 : 2];
     std::ifstream file(scorePath, std::ios::binary);
     if (!file)
         return fail(scorePath, "cannot read the score");
@@ -77,6 +91,8 @@ int main(int argc, char** argv)
     music::ScoreError scoreError;
     if (!music::parseScore(text.str(), score, scoreError))
         return fail(scorePath + ":" + std::to_string(scoreError.line), scoreError.what);
+    if (measuring)
+        return measure(score, outPath);
     music::StereoBuffer audio = music::renderScore(score);
     music::prepareMaster(score, audio);
     const std::string partPath = outPath + ".part";

@@ -17,7 +17,11 @@ namespace music {
 namespace {
 
 constexpr size_t BATCH = 64;
-constexpr float AIR_HZ = 3500.0f;  // corner of the master's high shelf: presence and air
+// The master EQ's fixed corners; the score gives their gains.
+constexpr double LOW_HZ = 100.0;       // low shelf: the weight of kick and bass
+constexpr double MID_HZ = 1100.0;      // bell: where the leads' fundamentals pile up
+constexpr double PRESENCE_HZ = 3500.0; // bell: leads, snare crack, hat bite
+constexpr double AIR_HZ = 9000.0;      // high shelf: the hiss of noise voices and reverb
 
 size_t frameAt(const Score& score, double beat)
 {
@@ -87,19 +91,77 @@ StereoBuffer renderScore(const Score& score)
     return out;
 }
 
+namespace {
+
+// The master's EQ for one channel, from the lowest band up.
+struct MasterEq {
+    Biquad lowCut, low, mid, presence, air, top;
+    explicit MasterEq(const Score& score)
+        : lowCut(makeBiquad(BiquadShape::HighPass, std::max(score.lowCut, 10.0f), 0.707)),
+          low(makeBiquad(BiquadShape::LowShelf, LOW_HZ, 0.707, score.low)),
+          mid(makeBiquad(BiquadShape::Peak, MID_HZ, 1.4, score.mid)),
+          presence(makeBiquad(BiquadShape::Peak, PRESENCE_HZ, 1.0, score.presence)),
+          air(makeBiquad(BiquadShape::HighShelf, AIR_HZ, 0.707, score.air)),
+          top(makeBiquad(BiquadShape::LowPass, score.top > 0.0f ? score.top : 0.45 * SAMPLE_RATE, 0.707)),
+          cutting(score.lowCut > 0.0f)
+    {
+    }
+    float process(float x)
+    {
+        double y = cutting ? lowCut.process(x) : x;
+        y = top.process(air.process(presence.process(mid.process(low.process(y)))));
+        return static_cast<float>(y);
+    }
+    bool cutting;
+};
+
+// The gain of the drop before each mark at `t` seconds: down by `depth` over the `length`
+// seconds before the mark (a quarter of it to get there), back in 2 ms from the mark on.
+class PreHitDrop {
+public:
+    explicit PreHitDrop(const Score& score) : length(score.dropLength), floor(dbToGain(score.drop))
+    {
+        for (const auto& pin : score.tempo.pins())
+            if (pin.first > 0.0)
+                marks.push_back(pin.second);
+    }
+    float gain(double t) const
+    {
+        float g = 1.0f;
+        if (length <= 0.0)
+            return g;
+        for (double mark : marks) {
+            const double into = t - (mark - length);
+            if (into < 0.0 || t > mark + 0.002)
+                continue;
+            const double fall = std::min(into / (0.25 * length), 1.0);
+            const double rise = t > mark ? (t - mark) / 0.002 : 0.0;
+            const double down = 0.5 - 0.5 * std::cos(PI * fall) - rise;
+            g = std::min(g, static_cast<float>(1.0 - (1.0 - floor) * std::max(down, 0.0)));
+        }
+        return g;
+    }
+
+private:
+    double length;
+    float floor;
+    std::vector<double> marks;
+};
+
+} // namespace
+
 void prepareMaster(const Score& score, StereoBuffer& audio)
 {
     DcBlocker dcL, dcR;
-    StateVariableFilter sideLow, airL, airR;
+    StateVariableFilter sideLow;
     sideLow.set(std::max(score.monoBelow, 20.0f), 0.0f);
-    airL.set(AIR_HZ, 0.0f);
-    airR.set(AIR_HZ, 0.0f);
-    const float airGain = dbToGain(score.air) - 1.0f;
+    MasterEq eqL(score), eqR(score);
+    const PreHitDrop drop(score);
     const double fadeLength = std::max(score.fadeEnd - score.fadeStart, 1e-3);
     for (size_t f = 0; f < audio.frames(); ++f) {
         const double t = static_cast<double>(f) / SAMPLE_RATE;
         const double x = std::clamp((t - score.fadeStart) / fadeLength, 0.0, 1.0);
-        const float fade = static_cast<float>(0.5 + 0.5 * std::cos(PI * x));
+        const float gain = static_cast<float>(0.5 + 0.5 * std::cos(PI * x)) * drop.gain(t);
         float l = dcL.process(audio.left[f]), r = dcR.process(audio.right[f]);
         if (score.monoBelow > 0.0f) {
             // The reverb and the delay spread the bass across the sides; take it back to
@@ -110,10 +172,8 @@ void prepareMaster(const Score& score, StereoBuffer& audio)
             l = mid + side;
             r = mid - side;
         }
-        airL.process(l);
-        airR.process(r);
-        audio.left[f] = (l + airGain * airL.high()) * fade;
-        audio.right[f] = (r + airGain * airR.high()) * fade;
+        audio.left[f] = eqL.process(l) * gain;
+        audio.right[f] = eqR.process(r) * gain;
     }
 }
 

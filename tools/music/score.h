@@ -37,7 +37,14 @@ struct Score {
     float ceiling = -2.0f;                  // dBFS the limiter holds the peaks under
     float truePeak = -1.5f;                 // dBTP the encoded file may reach at most
     float monoBelow = 0.0f;                 // Hz under which the master is made mono (0: off)
-    float air = 0.0f;                       // dB of high shelf (above ~3.5 kHz) on the master
+    float lowCut = 0.0f;                    // Hz of the master's high-pass (0: none)
+    float low = 0.0f;                       // dB of low shelf (below ~100 Hz) on the master
+    float mid = 0.0f;                       // dB of a bell around 1.1 kHz on the master
+    float presence = 0.0f;                  // dB of a bell around 3.5 kHz on the master
+    float air = 0.0f;                       // dB of high shelf (above ~9 kHz) on the master
+    float top = 0.0f;                       // Hz of the master's low-pass (0: none)
+    float drop = 0.0f;                      // dB the mix falls by just before each mark
+    float dropLength = 0.0f;                // seconds of that drop
     float delayBeats = 0.75f, delayFeedback = 0.35f;
     float reverbSize = 0.85f, reverbDamp = 0.35f;
 };

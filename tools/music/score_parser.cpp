@@ -171,16 +171,18 @@ void Parser::setting(const std::vector<std::string>& w)
                 throw Failure{"expected key=value, got '" + w[i] + "'"};
             const float v = static_cast<float>(number(kv[1]));
             const std::string id = key + "." + kv[0];
-            if (id == "master.loudness") score.loudness = v;
-            else if (id == "master.ceiling") score.ceiling = v;
-            else if (id == "master.truepeak") score.truePeak = v;
-            else if (id == "master.mono") score.monoBelow = v;
-            else if (id == "master.air") score.air = v;
-            else if (id == "delay.beats") score.delayBeats = v;
-            else if (id == "delay.feedback") score.delayFeedback = v;
-            else if (id == "reverb.size") score.reverbSize = v;
-            else if (id == "reverb.damp") score.reverbDamp = v;
-            else throw Failure{"unknown setting '" + id + "'"};
+            const std::map<std::string, float*> settings = {
+                {"master.loudness", &score.loudness}, {"master.ceiling", &score.ceiling},
+                {"master.truepeak", &score.truePeak}, {"master.mono", &score.monoBelow},
+                {"master.lowcut", &score.lowCut}, {"master.low", &score.low}, {"master.mid", &score.mid},
+                {"master.presence", &score.presence}, {"master.air", &score.air}, {"master.top", &score.top},
+                {"master.drop", &score.drop}, {"master.droplength", &score.dropLength},
+                {"delay.beats", &score.delayBeats}, {"delay.feedback", &score.delayFeedback},
+                {"reverb.size", &score.reverbSize}, {"reverb.damp", &score.reverbDamp}};
+            const auto setting = settings.find(id);
+            if (setting == settings.end())
+                throw Failure{"unknown setting '" + id + "'"};
+            *setting->second = v;
         }
     } else {
         throw Failure{"unknown line '" + key + "'"};
