@@ -73,13 +73,14 @@ int count(const Frame& frame, Rect r)
 }
 
 // Runs of rows in [y0, y1) holding text pixels within [x0, x1): lines of text, as gaps of
-// under 10 rows (the dot of an i) do not split a run.
+// under 5 rows (the dot of an i) do not split a run. (Half-size lines leave 7 rows between a
+// descender and the next line's ascender.)
 int textBands(const Frame& frame, Rect r)
 {
-    int bands = 0, unlit = 10;
+    int bands = 0, unlit = 5;
     for (int y = r.y0; y < r.y1; ++y) {
         const bool lit = count(frame, {r.x0, y, r.x1, y + 1}) >= 3;
-        bands += lit && unlit >= 10;
+        bands += lit && unlit >= 5;
         unlit = lit ? 0 : unlit + 1;
     }
     return bands;
@@ -163,7 +164,8 @@ void thanksRiseIntoViewThenTheCreditsFollow(const Stills& s)
     const float line = measureFont().lineHeight * 0.75f;
     const int creditsTop = static_cast<int>(720 - scrollAt(190.0) + 6 * line);
     EXPECT_LT(count(late, {0, creditsTop - int(2 * line) + 10, 1280, creditsTop}), 30);
-    EXPECT_EQ(textBands(late, {100, creditsTop, 1180, 720}), 4);
+    // All six credit lines: the font's line distance is set so they are whole on screen by then.
+    EXPECT_EQ(textBands(late, {100, creditsTop, 1180, 720}), 6);
 }
 
 // With the real font: "ä" has a glyph, and the closing line drawn at 190 s is as wide as its
