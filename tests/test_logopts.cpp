@@ -335,6 +335,27 @@ TEST_F(LogoTest, TheGeneratedLogoLoadsAsADenseCloudAndIsTheSameOnEveryRun)
     EXPECT_GT(box.MaxEdge.X - box.MinEdge.X, 5.0f);
     EXPECT_LT(box.MaxEdge.X - box.MinEdge.X, 10.0f);
     EXPECT_GT(box.MaxEdge.Y - box.MinEdge.Y, 1.5f);
+
+    // No lattice, which would beat against the pixel grid as moire: the directions from points
+    // to their nearest neighbours spread evenly, where a hexagonal fill's all lie on multiples
+    // of 60 degrees. And no two points nearly on top of each other (a clump reads as a blot).
+    int bins[6] = {};
+    int sampled = 0;
+    for (u32 i = 0; i < n; i += 17, ++sampled) {
+        const core::vector3df a = vertex(i).Pos;
+        f32 best = 1e9f;
+        core::vector3df nearest;
+        for (u32 j = 0; j < n; ++j) {
+            const f32 d = j == i ? 1e9f : a.getDistanceFromSQ(vertex(j).Pos);
+            if (d < best)
+                best = d, nearest = vertex(j).Pos;
+        }
+        EXPECT_GT(std::sqrt(best), 0.003f * 0.5f) << "point " << i << " and its neighbour";
+        const double degrees = std::atan2(nearest.Y - a.Y, nearest.X - a.X) * 180 / core::PI64 + 360;
+        ++bins[static_cast<int>(std::fmod(degrees, 60.0) / 10)];
+    }
+    for (int b : bins)
+        EXPECT_LT(b, sampled / 6 * 3 / 2) << "nearest neighbours lie in a lattice's directions";
 }
 
 } // namespace

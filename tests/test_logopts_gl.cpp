@@ -3,7 +3,9 @@
 // motion step before its time, whatever was drawn before it.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -92,6 +94,44 @@ TEST_F(LogoWindowTest, At25SecondsTheLogoIsManySmallBrightSpotsInTheMiddle)
     EXPECT_GT(edges, 3000);
     EXPECT_LT(litOutside, 200);
     EXPECT_TRUE(reports.reports().empty());
+}
+
+// Turned 37 degrees from facing the camera (26 s), its near end large and its far end small, the
+// logo still stands in the middle of the screen: its leftmost and rightmost lit columns lie as
+// far from the centre. At 20 s (62 degrees) too. And it stands out: warm and bright against the
+// night-blue clear colour, not a dim tint of it.
+TEST_F(LogoWindowTest, TurnedAwayTheLogoStaysCentredAndStandsOutInWarmLight)
+{
+    for (const double time : {20.0, 26.0}) {
+        const Frame f = frameAt(time - 1.0 / 60, time);
+        int left = W, right = -1;
+        long lit = 0, litBrightness = 0, warm = 0;
+        for (int x = 0; x < W; ++x) {
+            int litInColumn = 0;
+            for (int y = 0; y < H; ++y) {
+                const int b = brightness(f, x, y);
+                if (b <= 0xaa + 60)
+                    continue;
+                ++litInColumn;
+                ++lit;
+                litBrightness += b;
+                const u8* p = &f[(y * W + x) * 3];
+                warm += p[0] > p[2] + 15;
+            }
+            if (litInColumn >= 3) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_GT(lit, 10000) << time;
+        std::printf("logo at %.0f s: lit columns %d to %d, mean lit brightness %ld of 765\n", time, left, right,
+                    litBrightness / lit);
+        EXPECT_NEAR((left + right) / 2.0, W / 2.0, W * 0.02) << time << ": lit from " << left << " to " << right;
+        EXPECT_GT(right - left, W / 3) << time;
+        // Of 765: the clear colour is 170.
+        EXPECT_GT(litBrightness / lit, 450) << time;
+        EXPECT_GT(warm, lit * 2 / 3) << time << ": " << warm << " warm of " << lit;
+    }
 }
 
 TEST_F(LogoWindowTest, TheFrameAt25SecondsDiffersFromTheOneAt20)

@@ -73,13 +73,14 @@ int count(const Frame& frame, Rect r)
 }
 
 // Runs of rows in [y0, y1) holding text pixels within [x0, x1): lines of text, as gaps of
-// under 10 rows (the dot of an i) do not split a run.
+// under 5 rows (the dot of an i) do not split a run. (Half-size lines leave 7 rows between a
+// descender and the next line's ascender.)
 int textBands(const Frame& frame, Rect r)
 {
-    int bands = 0, unlit = 10;
+    int bands = 0, unlit = 5;
     for (int y = r.y0; y < r.y1; ++y) {
         const bool lit = count(frame, {r.x0, y, r.x1, y + 1}) >= 3;
-        bands += lit && unlit >= 10;
+        bands += lit && unlit >= 5;
         unlit = lit ? 0 : unlit + 1;
     }
     return bands;
@@ -105,11 +106,14 @@ double scrollAt(double t)
 
 constexpr const char* CLOSING_LINE = "(rOOv 20v juhlasikerm\xE4)";
 
+constexpr const char* LAST_CREDIT = "in this potpourri.";
+
 // The real font's numbers, read on the null device.
 struct FontMetrics {
     float lineHeight;
     bool umlautGlyph;
     float closingWidth, umlautWidth;
+    float lastCreditWidth;
 };
 
 FontMetrics measureFont()
@@ -121,6 +125,7 @@ FontMetrics measureFont()
     m.umlautGlyph = font->hasGlyph(228);
     m.closingWidth = font->getTextWidth(CLOSING_LINE, 0.75f, -1);
     m.umlautWidth = m.closingWidth - font->getTextWidth("(rOOv 20v juhlasikerm)", 0.75f, -1);
+    m.lastCreditWidth = font->getTextWidth(LAST_CREDIT, 0.5f, -1);
     deleteTextObjects();
     device->drop();
     device = nullptr;
@@ -137,6 +142,71 @@ void yearTypesInAroundTheCentre(const Stills& s)
     // "1 9 9 2" centred on x = 640: about as much text left of the centre as right of it.
     const auto [left, right] = textExtent(typed, title);
     EXPECT_NEAR((left + right) / 2.0, 640, 12);
+}
+
+// Column runs of text pixels within the rectangle: the glyphs of a line, where none touch.
+std::vector<std::pair<int, int>> textColumns(const Frame& frame, Rect r)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (int x = r.x0; x < r.x1; ++x) {
+        if (count(frame, {x, r.y0, x + 1, r.y1}) == 0)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// The white a reader sees between two glyphs: the mean over the rows of the white between the
+// left one's rightmost and the right one's leftmost text pixel, each side counting at most
+// `depth` in from its outermost column (an open side reads as white only so deep).
+double opticalGap(const Frame& frame, std::pair<int, int> left, std::pair<int, int> right, int y0, int y1,
+                  int depth)
+{
+    double sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        int edgeLeft = left.second - depth, edgeRight = right.first + depth;
+        for (int x = left.second; x > left.second - depth; --x)
+            if (isText(frame.pixel(x, y))) {
+                edgeLeft = x;
+                break;
+            }
+        for (int x = right.first; x < right.first + depth; ++x)
+            if (isText(frame.pixel(x, y))) {
+                edgeRight = x;
+                break;
+            }
+        sum += edgeRight - edgeLeft - 1;
+    }
+    return sum / (y1 - y0);
+}
+
+// "1 9 9 2" and "2 0 1 2": the white between each figure and the next is the same, so the year
+// reads as four figures, not as "19 92" or "20 12".
+void yearFiguresStandEvenlyApart(const Stills& s)
+{
+    for (const auto& frame : s) {
+        const Rect title = {340, 150, 940, 330};
+        int top = -1, bottom = -1;
+        for (int y = title.y0; y < title.y1; ++y)
+            if (count(*frame, {title.x0, y, title.x1, y + 1}) >= 3) {
+                top = top < 0 ? y : top;
+                bottom = y + 1;
+            }
+        ASSERT_GT(bottom - top, 40) << "a year typed at full size";
+        const auto figures = textColumns(*frame, {title.x0, top, title.x1, bottom});
+        ASSERT_EQ(figures.size(), 4u);
+        // The figures' depth is 0.15 em of the full-size title.
+        const int depth = static_cast<int>(std::lround(0.15 * (bottom - top) / 0.7));
+        std::vector<double> gaps;
+        for (size_t i = 0; i + 1 < figures.size(); ++i)
+            gaps.push_back(opticalGap(*frame, figures[i], figures[i + 1], top, bottom, depth));
+        const auto [narrowest, widest] = std::minmax_element(gaps.begin(), gaps.end());
+        std::printf("white between the figures: %.1f %.1f %.1f\n", gaps[0], gaps[1], gaps[2]);
+        EXPECT_LE(*widest - *narrowest, 0.05 * *widest) << *narrowest << " to " << *widest;
+    }
 }
 
 void threeLinesBelowTheYearThenTheFootnoteAtTheBottom(const Stills& s)
@@ -163,7 +233,29 @@ void thanksRiseIntoViewThenTheCreditsFollow(const Stills& s)
     const float line = measureFont().lineHeight * 0.75f;
     const int creditsTop = static_cast<int>(720 - scrollAt(190.0) + 6 * line);
     EXPECT_LT(count(late, {0, creditsTop - int(2 * line) + 10, 1280, creditsTop}), 30);
-    EXPECT_EQ(textBands(late, {100, creditsTop, 1180, 720}), 4);
+    // All six credit lines: the font's line distance is set so they are whole on screen by then.
+    EXPECT_EQ(textBands(late, {100, creditsTop, 1180, 720}), 6);
+}
+
+// From 192 s to the end the credits stand whole on screen: no text in the bottom 5 %, all six
+// lines below the thank-you block, the last as wide as its measure.
+void creditsStandWholeAboveTheBottomMargin(const Stills& s)
+{
+    const FontMetrics metrics = measureFont();
+    const double times[] = {192.0, 194.9};
+    const int margin = LAYOUT_HEIGHT - LAYOUT_HEIGHT / 20;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const Frame& frame = *s[i];
+        EXPECT_LT(count(frame, {0, margin, 1280, 720}), 30) << "text in the bottom 5 % at " << times[i];
+        const int top = static_cast<int>(720 - scrollAt(times[i]) + 6 * metrics.lineHeight * 0.75f);
+        ASSERT_GE(top, 0) << "the first credit line is above the top edge";
+        EXPECT_EQ(textBands(frame, {100, top, 1180, margin}), 6) << times[i];
+        const float line = metrics.lineHeight * 0.5f;
+        const int last = static_cast<int>(top + 5 * line);
+        const auto [left, right] = textExtent(frame, {0, last, 1280, static_cast<int>(last + line)});
+        EXPECT_NEAR(right - left, metrics.lastCreditWidth, 8) << times[i];
+        EXPECT_NEAR((left + right) / 2.0, 640, 6) << times[i];
+    }
 }
 
 // With the real font: "ä" has a glyph, and the closing line drawn at 190 s is as wide as its
@@ -293,6 +385,7 @@ void PrintTo(const RenderedCase& c, std::ostream* os)
 const RenderedCase CASES[] = {
     {"PuffsFlareAtAHandOverAndStayFaintlyVisibleBetween", {0.05, 2.9}, puffsFlareAtAHandOverAndStayFaintlyVisibleBetween},
     {"YearTypesInAroundTheCentre", {3.6, 5.4}, yearTypesInAroundTheCentre},
+    {"YearFiguresStandEvenlyApart", {12, 170}, yearFiguresStandEvenlyApart},
     {"ThreeLinesBelowTheYearThenTheFootnoteAtTheBottom", {9.6, 12.3}, threeLinesBelowTheYearThenTheFootnoteAtTheBottom},
     {"OstrelFillsTheScreenAndMoves", {35, 45}, ostrelFillsTheScreenAndMoves},
     {"QuorvAndBramskAreLitTexturedScenes", {60, 76}, quorvAndBramskAreLitTexturedScenes},
@@ -301,6 +394,7 @@ const RenderedCase CASES[] = {
      wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow},
     {"ThanksRiseIntoViewThenTheCreditsFollow", {175, 190}, thanksRiseIntoViewThenTheCreditsFollow},
     {"UmlautOfTheClosingLineIsDrawn", {190}, umlautOfTheClosingLineIsDrawn},
+    {"CreditsStandWholeAboveTheBottomMargin", {192, 194.9}, creditsStandWholeAboveTheBottomMargin},
 };
 
 // The puff comparison's stills over the whole show: ten with the cloud at rest between hand-overs

@@ -156,6 +156,7 @@ const ExitCase EXITS[] = {
     {"FontbakeUsage", FONTBAKE_EXE, "ROOT/missing.ttf 16", 2},
     {"FontbakeBadCodes", FONTBAKE_EXE, "ROOT/missing.ttf 16 1-300 256 256 ROOT/a.fnt", 2},
     {"FontbakeMissingFont", FONTBAKE_EXE, "ROOT/missing.ttf 16 32-126 256 256 ROOT/a.fnt", 1},
+    {"FontbakeBadLineHeight", FONTBAKE_EXE, "ROOT/missing.ttf 16 32-126 256 256 ROOT/a.fnt 7", 2},
     {"LogogenUsage", LOGOGEN_EXE, "", 2},
     {"LogogenMissingFont", LOGOGEN_EXE, "ROOT/a.wbs ROOT/missing.ttf", 1},
     {"IcongenUsage", ICONGEN_EXE, "ROOT", 2},

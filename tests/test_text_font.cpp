@@ -490,13 +490,38 @@ TEST_F(FontLoadTest, BakedFontRoundTrips)
     EXPECT_EQ(font->pageTable[0].sprite->width, 256u);
 }
 
+// A line height given to the baker replaces the font's and centres the figures in the line box;
+// the figures' spacing is the baker's own, so no kerning pair names one.
+TEST_F(FontLoadTest, BakedLineHeightCentresTheFigures)
+{
+    const std::string out = folder + "/tight.fnt";
+    const std::string command = std::string(FONTBAKE_EXE)
+        + " /usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf 40 32-126 256 256 " + out + " 44";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    delete font;
+    font = makeFont(renderer, out);
+    ASSERT_TRUE(font->load());
+    EXPECT_EQ(font->getLineHeight(), 44);
+    for (char figure = '0'; figure <= '9'; ++figure) {
+        const int i = font->findGlyph(static_cast<unsigned char>(figure));
+        ASSERT_GE(i, 0);
+        const GlyphInfo& g = font->glyphs[i];
+        EXPECT_NEAR(g.yoffset + g.height / 2.0, 22, 1.5) << figure;
+    }
+    for (int i = 0; i < font->kerningCount; ++i) {
+        EXPECT_FALSE(font->kernings[i].first >= '0' && font->kernings[i].first <= '9');
+        EXPECT_FALSE(font->kernings[i].second >= '0' && font->kernings[i].second <= '9');
+    }
+}
+
 // The demo's own font has every character its texts show.
 TEST_F(FontLoadTest, DemoFontLoadsWithTheDemoCharacters)
 {
     delete font;
     font = makeFont(renderer, "data/orfk110.fnt");
     ASSERT_TRUE(font->load());
-    EXPECT_EQ(font->size, 110);
+    // Baked at 84 (not the 110 of its name) so the closing page's lines fit the screen.
+    EXPECT_EQ(font->size, 84);
     const char* demoText = "0123456789 *+&()rOOvisbornhtwodecadsTkfgULIVRmpjuhlaPM.:\xE4";
     for (const char* c = demoText; *c; ++c)
         EXPECT_TRUE(font->hasGlyph(static_cast<unsigned char>(*c))) << *c;

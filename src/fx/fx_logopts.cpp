@@ -41,6 +41,7 @@ public:
     void OnSetConstants(video::IMaterialRendererServices* services, s32 userData) override;
 
     core::vector3df lensPos; // in the logo's model space; z is the lens strength, 0 to 1
+    f32 ends[2] = {0, 0};    // the leftmost and rightmost point's x, in model space
 };
 
 void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* services, s32)
@@ -51,6 +52,8 @@ void LogoPtsShaderCallBack::OnSetConstants(video::IMaterialRendererServices* ser
     // Point sizes are in pixels: they grow with the layout area, so the logo looks the same.
     const f32 pixelScale = currentLayoutScale(services->getVideoDriver());
     services->setVertexShaderConstant("mPixelScale", &pixelScale, 1);
+    // The program keeps the logo's ends equally far from the screen's centre as it turns.
+    services->setVertexShaderConstant("mLogoEnds", ends, 2);
 }
 
 // ---- loading ----------------------------------------------------------------------
@@ -170,7 +173,10 @@ bool LogoPtsFx::init()
     if (!loadLogo(logo))
         return false;
     callBack = new LogoPtsShaderCallBack();
-    buildScene(logo, buildMesh(logo), callBack);
+    scene::SMesh* mesh = buildMesh(logo);
+    callBack->ends[0] = mesh->getBoundingBox().MinEdge.X;
+    callBack->ends[1] = mesh->getBoundingBox().MaxEdge.X;
+    buildScene(logo, mesh, callBack);
     initialized = true;
     return true;
 }
@@ -202,11 +208,13 @@ void LogoPtsFx::render(double time, int timeMs)
     driver->drawVertexPrimitiveList(zero, 3, indices, 1, video::EVT_STANDARD, scene::EPT_TRIANGLES, video::EIT_16BIT);
 
     programPointSize(driver, true);
+    programPointSprites(driver, true); // round, soft points
     logo.node->setRotation(core::vector3df(0, static_cast<f32>((time - holdStart) * 5 - 90), 0));
     // The lens trails by one motion step, as the show was made (each frame drew the lens of the
     // frame before it).
     callBack->lensPos = lensAt(logo, stepTimeMs(lastStepAt(timeMs) - 1) / 1000.0, holdStart);
     logo.sceneManager->drawAll();
+    programPointSprites(driver, false);
     programPointSize(driver, false);
 }
 

@@ -73,14 +73,25 @@ void setTransformConstants(video::IMaterialRendererServices* services)
     services->setVertexShaderConstant("mTransWorld", world.getTransposed().pointer(), 16);
 }
 
-void programPointSize(video::IVideoDriver* driver, bool on)
+// glEnable or glDisable where there is a GL context (not on the null device).
+static void switchCapability(video::IVideoDriver* driver, GLenum capability, bool on)
 {
     if (driver->getDriverType() != video::EDT_OPENGL)
         return;
     if (on)
-        glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+        glEnable(capability);
     else
-        glDisable(GL_VERTEX_PROGRAM_POINT_SIZE);
+        glDisable(capability);
+}
+
+void programPointSize(video::IVideoDriver* driver, bool on)
+{
+    switchCapability(driver, GL_VERTEX_PROGRAM_POINT_SIZE, on);
+}
+
+void programPointSprites(video::IVideoDriver* driver, bool on)
+{
+    switchCapability(driver, GL_POINT_SPRITE, on);
 }
 
 float largestPointSize(video::IVideoDriver* driver)

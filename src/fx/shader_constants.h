@@ -13,6 +13,9 @@ void setTransformConstants(irr::video::IMaterialRendererServices* services);
 // is on; the engine never touches it). Does nothing on a driver other than OpenGL, such as the
 // null device, which has no GL context.
 void programPointSize(irr::video::IVideoDriver* driver, bool on);
+// Turns GL_POINT_SPRITE on or off, so that points drawn other than as the engine's point
+// sprites (a point-cloud mesh) have gl_PointCoord across them. Nothing off OpenGL.
+void programPointSprites(irr::video::IVideoDriver* driver, bool on);
 // The widest point, in pixels, the driver draws; 0 on a driver other than OpenGL.
 float largestPointSize(irr::video::IVideoDriver* driver);
 

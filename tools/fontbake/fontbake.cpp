@@ -1,8 +1,10 @@
 // fontbake: bakes a TrueType font into the demo's bitmap font, a BMFont text description
 // (info, common, page, chars, char and kerning lines) plus page PNGs beside it.
-// Usage: fontbake FONT.ttf SIZE CODES PAGE_W PAGE_H OUT.fnt   (CODES like "32-126,192-255")
+// Usage: fontbake FONT.ttf SIZE CODES PAGE_W PAGE_H OUT.fnt [LINE_HEIGHT]   (CODES like "32-126,192-255")
 // Glyphs are white with anti-aliased alpha, padded, on transparent pages; kerning comes from
-// the font's GPOS/kern data through HarfBuzz. Any failure stops the build with one line.
+// the font's GPOS/kern data through HarfBuzz, except for the figures, which are respaced evenly.
+// LINE_HEIGHT replaces the font's own line distance and centres the figures in the line box.
+// Any failure stops the build with one line.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb-ft.h>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_metrics.h"
 #include "font_pack.h"
 
 namespace {
@@ -21,6 +24,9 @@ namespace {
 constexpr int PADDING = 2; // transparent border inside each glyph box
 constexpr int SPACING = 2; // empty pixels between boxes on a page
 constexpr int MIN_KERNING = 2; // smallest kerning amount kept, in pixels
+// How deep into an open side the white beside a figure counts, in ems: about the white a
+// round figure shows beside its neighbour at its widest.
+constexpr double FIGURE_DEPTH = 0.15;
 
 struct Kerning {
     int first, second, amount;
@@ -109,8 +115,11 @@ std::vector<Kerning> findKernings(FT_Face face, const std::vector<int>& codes)
     hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING);
     hb_buffer_t* buffer = hb_buffer_create();
     std::vector<Kerning> pairs;
+    const auto isFigure = [](int code) { return code >= '0' && code <= '9'; };
     for (int first : codes)
         for (int second : codes) {
+            if (isFigure(first) || isFigure(second))
+                continue; // figures are respaced: the font's pairs for them no longer fit
             int amount = pairKerning(font, buffer, face, first, second);
             // One pixel at full size is under half a pixel at the sizes texts are read at;
             // leaving those pairs out halves the kerning groups every glyph lookup walks.
@@ -173,8 +182,8 @@ void writeDescription(const std::string& path, const FontFile& f,
 
 int main(int argc, char** argv)
 {
-    if (argc != 7) {
-        std::fprintf(stderr, "fontbake: usage: fontbake FONT.ttf SIZE CODES PAGE_W PAGE_H OUT.fnt\n");
+    if (argc != 7 && argc != 8) {
+        std::fprintf(stderr, "fontbake: usage: fontbake FONT.ttf SIZE CODES PAGE_W PAGE_H OUT.fnt [LINE_HEIGHT]\n");
         return 2;
     }
     sourceName = argv[1];
@@ -183,8 +192,11 @@ int main(int argc, char** argv)
     f.pageWidth = std::atoi(argv[4]);
     f.pageHeight = std::atoi(argv[5]);
     const std::string outPath = argv[6];
+    const int lineHeight = argc == 8 ? std::atoi(argv[7]) : 0;
     if (f.size < 4 || f.size > 1000 || f.pageWidth < 16 || f.pageHeight < 16)
         fail("bad size or page size", 2);
+    if (argc == 8 && (lineHeight < f.size / 2 || lineHeight > 4 * f.size))
+        fail("bad line height (half to four times the size)", 2);
     const std::vector<int> codes = parseCodes(argv[3]);
 
     FT_Library library;
@@ -200,6 +212,11 @@ int main(int argc, char** argv)
     std::vector<BakedGlyph> glyphs;
     for (int code : codes)
         glyphs.push_back(renderGlyph(face, code, f.base));
+    spaceFiguresEvenly(glyphs, static_cast<int>(std::lround(FIGURE_DEPTH * f.size)));
+    if (lineHeight > 0) {
+        f.lineHeight = lineHeight;
+        f.base += centreFiguresInLine(glyphs, lineHeight);
+    }
     const int pages = packGlyphs(glyphs, f.pageWidth, f.pageHeight, SPACING);
     if (pages == 0)
         fail("a glyph is larger than a page");

@@ -1,7 +1,9 @@
 // logogen: draws the group's logo, "rOOv" with the "20" of the twentieth year set into the
 // two O's, as runs of points and writes them as the logo point file (data/logopts.wbs).
 // Letter outlines come from a font through FreeType; each glyph gives an outline run per
-// contour, an inset run a little inside it, and rows of a hexagonal fill. Deterministic.
+// contour, an inset run a little inside it, and a blue-noise fill (no two points closer than a
+// set distance, none in a regular grid, so no moire against the pixels). Points along the
+// contours are jittered for the same reason. Deterministic: one fixed-seed generator.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -15,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fx/lcg_random.h"
 #include "fx/point_file_format.h"
 
 namespace {
@@ -48,12 +51,22 @@ struct Shape {
 constexpr double OUTLINE_STEP = 4.5;
 constexpr double INSET_DEPTH = 9.0;
 constexpr double INSET_STEP = 5.0;
-constexpr double FILL_STEP = 6.0;
+constexpr double FILL_SPACING = 4.2; // no two fill points closer than this
+constexpr int FILL_TRIES = 24;       // candidates around each fill point before it is closed
 constexpr double FILL_MARGIN = 14.0; // fill keeps this far from the outline
+constexpr double JITTER = 0.3;       // of the step, along a contour
 constexpr double MARGIN = 60.0;      // between the drawing and the bounding rectangle
 constexpr double WORD_WIDTH = 2500.0;
 
 const char* fontPath = "";
+LcgRandom random;
+
+// Uniform in [0, 1), from two draws of the 15-bit generator.
+double uniform()
+{
+    const int high = random.next(), low = random.next();
+    return (high * (LcgRandom::MAX + 1.0) + low) / ((LcgRandom::MAX + 1.0) * (LcgRandom::MAX + 1.0));
+}
 
 [[noreturn]] void fail(const std::string& message)
 {
@@ -174,8 +187,9 @@ double distanceToOutline(const Glyph& g, Vec p)
     return std::sqrt(best);
 }
 
-// Points spaced evenly along a closed contour, as close to `step` apart as a whole number allows.
-Polyline resample(const Polyline& c, double step)
+// Points spaced evenly along a closed contour, as close to `step` apart as a whole number allows,
+// each moved along the contour by up to `jitter` of the step.
+Polyline resample(const Polyline& c, double step, double jitter)
 {
     std::vector<double> at(c.size() + 1, 0.0);
     for (size_t i = 0; i < c.size(); ++i) {
@@ -187,7 +201,7 @@ Polyline resample(const Polyline& c, double step)
     Polyline out;
     size_t seg = 0;
     for (int k = 0; k < n; ++k) {
-        const double s = length * k / n;
+        const double s = length * (k + 0.5 + jitter * (2 * uniform() - 1)) / n;
         while (seg + 1 < c.size() && at[seg + 1] < s)
             ++seg;
         const Vec a = c[seg], b = c[(seg + 1) % c.size()];
@@ -227,16 +241,55 @@ Polyline inset(const Glyph& g, const Polyline& outline, double depth)
 void addOutlines(const Glyph& g, Shape& shape)
 {
     for (const Polyline& c : g.contours) {
-        const Polyline edge = resample(c, OUTLINE_STEP);
+        const Polyline edge = resample(c, OUTLINE_STEP, JITTER);
         shape.runs.push_back({RUN_OUTLINE, edge});
-        Polyline in = inset(g, resample(c, INSET_STEP), INSET_DEPTH);
+        Polyline in = inset(g, resample(c, INSET_STEP, JITTER), INSET_DEPTH);
         if (!in.empty())
             shape.runs.push_back({RUN_INSET, std::move(in)});
     }
 }
 
-// Rows of a hexagonal lattice over the glyph, one run per stretch of a row inside it. The
-// lattice is anchored at the origin, so neighbouring glyphs share one grid.
+// Where fill may go: inside the glyph and FILL_MARGIN from its outline.
+bool fillable(const Glyph& g, Vec p)
+{
+    return inside(g, p) && distanceToOutline(g, p) >= FILL_MARGIN;
+}
+
+// A grid of cells FILL_SPACING / sqrt(2) wide over a rectangle, each holding at most one point:
+// the neighbours within FILL_SPACING of a point lie in the 5x5 cells around its own.
+struct FillGrid {
+    double x0, y0, cell;
+    int columns, rows;
+    std::vector<int> cells; // index into the points, -1 when empty
+
+    FillGrid(double left, double top, double right, double bottom)
+        : x0(left), y0(top), cell(FILL_SPACING / std::sqrt(2.0)),
+          columns(static_cast<int>((right - left) / cell) + 1), rows(static_cast<int>((bottom - top) / cell) + 1),
+          cells(static_cast<size_t>(columns) * rows, -1)
+    {
+    }
+    int column(Vec p) const { return static_cast<int>((p.x - x0) / cell); }
+    int row(Vec p) const { return static_cast<int>((p.y - y0) / cell); }
+    bool contains(Vec p) const
+    {
+        return p.x >= x0 && p.y >= y0 && column(p) < columns && row(p) < rows;
+    }
+    bool roomFor(Vec p, const Polyline& points) const
+    {
+        for (int r = std::max(row(p) - 2, 0); r <= std::min(row(p) + 2, rows - 1); ++r)
+            for (int c = std::max(column(p) - 2, 0); c <= std::min(column(p) + 2, columns - 1); ++c) {
+                const int i = cells[static_cast<size_t>(r) * columns + c];
+                if (i >= 0 && std::hypot(points[i].x - p.x, points[i].y - p.y) < FILL_SPACING)
+                    return false;
+            }
+        return true;
+    }
+    void put(Vec p, int index) { cells[static_cast<size_t>(row(p)) * columns + column(p)] = index; }
+};
+
+// Blue noise over the glyph (Bridson's sampling): from a first point, candidates are thrown in
+// the ring of one to two spacings around open points, kept when fillable and no closer than the
+// spacing to any other.
 void addFill(const Glyph& g, Shape& shape)
 {
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
@@ -245,23 +298,43 @@ void addFill(const Glyph& g, Shape& shape)
             x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
             y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
         }
-    const double rowStep = FILL_STEP * std::sqrt(3.0) * 0.5;
-    for (long row = std::lround(std::floor(y0 / rowStep)); row * rowStep <= y1; ++row) {
-        const double y = row * rowStep;
-        const double shift = (row & 1) ? FILL_STEP * 0.5 : 0.0;
-        Polyline run;
-        for (long col = std::lround(std::floor(x0 / FILL_STEP)) - 1; col * FILL_STEP + shift <= x1; ++col) {
-            const Vec p{col * FILL_STEP + shift, y};
-            if (inside(g, p) && distanceToOutline(g, p) >= FILL_MARGIN) {
-                run.push_back(p);
-            } else if (!run.empty()) {
-                shape.runs.push_back({RUN_FILL, std::move(run)});
-                run.clear();
+    FillGrid grid(x0, y0, x1, y1);
+    Polyline points;
+    std::vector<int> open;
+    const auto add = [&](Vec p) {
+        grid.put(p, static_cast<int>(points.size()));
+        open.push_back(static_cast<int>(points.size()));
+        points.push_back(p);
+    };
+    // Seeds on a coarse raster, so every separate part of the glyph (a dot, a stroke cut off by
+    // the margin) is reached.
+    for (double y = y0; y <= y1; y += 4 * FILL_SPACING)
+        for (double x = x0; x <= x1; x += 4 * FILL_SPACING) {
+            const Vec seed{x + FILL_SPACING * uniform(), y + FILL_SPACING * uniform()};
+            if (grid.contains(seed) && fillable(g, seed) && grid.roomFor(seed, points))
+                add(seed);
+            while (!open.empty()) {
+                const size_t pick = static_cast<size_t>(uniform() * open.size());
+                const Vec from = points[open[pick]];
+                bool placed = false;
+                for (int t = 0; t < FILL_TRIES && !placed; ++t) {
+                    const double angle = 2 * M_PI * uniform();
+                    const double distance = FILL_SPACING * (1 + uniform());
+                    const Vec p{from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
+                    if (grid.contains(p) && grid.roomFor(p, points) && fillable(g, p)) {
+                        add(p);
+                        placed = true;
+                    }
+                }
+                if (!placed) {
+                    open[pick] = open.back();
+                    open.pop_back();
+                }
             }
         }
-        if (!run.empty())
-            shape.runs.push_back({RUN_FILL, std::move(run)});
-    }
+    // Runs of up to 64 points: the format's runs carry no meaning for the fill.
+    for (size_t i = 0; i < points.size(); i += 64)
+        shape.runs.push_back({RUN_FILL, Polyline(points.begin() + i, points.begin() + std::min(points.size(), i + 64))});
 }
 
 // "rOOv" across the top; "2" and "0" sit in the counters of the two O's.
