@@ -23,6 +23,18 @@ struct Image {
     const Rgba& at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
+// The image whose pixel (x, y) is paint(x, y), painted row by row from the top: the skeleton
+// of most recipes.
+template <typename Paint>
+Image paintImage(int width, int height, Paint paint)
+{
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.at(x, y) = paint(x, y);
+    return image;
+}
+
 // Value noise in [0, 1] that repeats every `period` units in x and y.
 float valueNoise(float x, float y, int period, uint32_t seed);
 // Fractal sum of `octaves` noise layers, each twice the frequency and half the weight; in [0, 1].

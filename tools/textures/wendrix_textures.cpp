@@ -109,13 +109,10 @@ float hullHeight(int x, int y, float* line = nullptr)
 
 Image greyOf(float (*height)(int, int))
 {
-    Image image(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y)
-        for (int x = 0; x < SIZE; ++x) {
-            const float h = height(x, y);
-            image.at(x, y) = {h, h, h, 1};
-        }
-    return image;
+    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
+        const float h = height(x, y);
+        return {h, h, h, 1};
+    });
 }
 
 // Heights: the wall's panels, seams, rivets and vent grooves; the floor's bevelled plates with a
@@ -127,87 +124,71 @@ Image makeEnemyHeight() { return greyOf([](int x, int y) { return hullHeight(x, 
 // Blue-grey armour panels, grime, the odd warning-striped panel.
 Image makeWendrixWall()
 {
-    Image image(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            float rivet = 0;
-            bool vented = false;
-            const float h = wallHeight(x, y, &rivet, &vented);
-            const Panel p = panelAt(x, y, 128, 64);
-            const float tone = cellRandom(p.i, p.j, 31);
-            Rgba c = mix(hex(0x4a5a6e), hex(0x8a9aae), tone);
-            if (cellRandom(p.i, p.j, 57) < 0.12f) // hazard panel: amber and black stripes
-                c = ((x + y) / 12) % 2 ? hex(0xd08a1a) : hex(0x1c1a18);
-            const float grime = fbm(x / 32.0f, y / 32.0f, 8, 4, 5);
-            c = mix(c, hex(0x2a2620), 0.5f * smooth(0.45f, 0.8f, grime));
-            c = mix(hex(0x101418), c, smooth(0.12f, 0.5f, h));
-            c = mix(c, hex(0xd8e0e8), rivet * 0.6f);
-            if (vented && h < 0.5f && p.edge > 5)
-                c = mix(c, hex(0xff5a10), 0.35f);
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
+        float rivet = 0;
+        bool vented = false;
+        const float h = wallHeight(x, y, &rivet, &vented);
+        const Panel p = panelAt(x, y, 128, 64);
+        const float tone = cellRandom(p.i, p.j, 31);
+        Rgba c = mix(hex(0x4a5a6e), hex(0x8a9aae), tone);
+        if (cellRandom(p.i, p.j, 57) < 0.12f) // hazard panel: amber and black stripes
+            c = ((x + y) / 12) % 2 ? hex(0xd08a1a) : hex(0x1c1a18);
+        const float grime = fbm(x / 32.0f, y / 32.0f, 8, 4, 5);
+        c = mix(c, hex(0x2a2620), 0.5f * smooth(0.45f, 0.8f, grime));
+        c = mix(hex(0x101418), c, smooth(0.12f, 0.5f, h));
+        c = mix(c, hex(0xd8e0e8), rivet * 0.6f);
+        if (vented && h < 0.5f && p.edge > 5)
+            c = mix(c, hex(0xff5a10), 0.35f);
+        return c;
+    });
 }
 
 // Dark steel plates with amber guide lights at the seams.
 Image makeWendrixFloor()
 {
-    Image image(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            float tread = 0;
-            const float h = floorHeight(x, y, &tread);
-            const float grain = fbm(x / 16.0f, y / 16.0f, 16, 3, 77);
-            Rgba c = mix(hex(0x2c3038), hex(0x5a606a), 0.3f + 0.5f * grain + 0.3f * tread);
-            c = mix(hex(0x0a0c10), c, smooth(0.15f, 0.6f, h));
-            const Panel p = panelAt(x, y, 128, 128);
-            const bool light = p.edge < 2 && ((p.px / 8) % 4 == 0 || (p.py / 8) % 4 == 0);
-            if (light)
-                c = hex(0xffb030);
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
+        float tread = 0;
+        const float h = floorHeight(x, y, &tread);
+        const float grain = fbm(x / 16.0f, y / 16.0f, 16, 3, 77);
+        Rgba c = mix(hex(0x2c3038), hex(0x5a606a), 0.3f + 0.5f * grain + 0.3f * tread);
+        c = mix(hex(0x0a0c10), c, smooth(0.15f, 0.6f, h));
+        const Panel p = panelAt(x, y, 128, 128);
+        const bool light = p.edge < 2 && ((p.px / 8) % 4 == 0 || (p.py / 8) % 4 == 0);
+        if (light)
+            c = hex(0xffb030);
+        return c;
+    });
 }
 
 // Crimson and bone hull plating.
 Image makeWendrixHull()
 {
-    Image image(SIZE, SIZE);
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            float line = 0;
-            hullHeight(x, y, &line);
-            const bool bone = (x / 40 + y / 56) % 3 == 0;
-            Rgba c = bone ? hex(0xd8ccb0) : hex(0xa01828);
-            c = mix(c, hex(0x40080c), 0.4f * fbm(x / 32.0f, y / 32.0f, 8, 3, 13));
-            c = mix(c, hex(0x100406), line * 0.85f);
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
+        float line = 0;
+        hullHeight(x, y, &line);
+        const bool bone = (x / 40 + y / 56) % 3 == 0;
+        Rgba c = bone ? hex(0xd8ccb0) : hex(0xa01828);
+        c = mix(c, hex(0x40080c), 0.4f * fbm(x / 32.0f, y / 32.0f, 8, 3, 13));
+        c = mix(c, hex(0x100406), line * 0.85f);
+        return c;
+    });
 }
 
 // A dusk sky over a dead world: red horizon, violet zenith, stars.
 Image makeWendrixSky()
 {
     const int width = 512, height = 256;
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float v = y / static_cast<float>(height); // 0 at the zenith, 1 at the horizon
-            Rgba c = mix(hex(0x120828), hex(0x5a1848), smooth(0.2f, 0.75f, v));
-            c = mix(c, hex(0xff7a30), smooth(0.7f, 1.0f, v));
-            const float cloud = fbm(x / 64.0f, y / 24.0f, 8, 5, 91);
-            c = mix(c, hex(0x2a0a20), smooth(0.55f, 0.8f, cloud) * smooth(0.3f, 0.8f, v) * 0.8f);
-            const uint32_t s = mixBits(static_cast<uint32_t>(x) * 7919u + static_cast<uint32_t>(y) * 104729u);
-            if (s % 211 == 0 && v < 0.6f)
-                c = mix(c, hex(0xffffff), (1 - v / 0.6f) * (0.5f + (s >> 24) / 512.0f));
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(width, height, [&](int x, int y) -> Rgba {
+        const float v = y / static_cast<float>(height); // 0 at the zenith, 1 at the horizon
+        Rgba c = mix(hex(0x120828), hex(0x5a1848), smooth(0.2f, 0.75f, v));
+        c = mix(c, hex(0xff7a30), smooth(0.7f, 1.0f, v));
+        const float cloud = fbm(x / 64.0f, y / 24.0f, 8, 5, 91);
+        c = mix(c, hex(0x2a0a20), smooth(0.55f, 0.8f, cloud) * smooth(0.3f, 0.8f, v) * 0.8f);
+        const uint32_t s = mixBits(static_cast<uint32_t>(x) * 7919u + static_cast<uint32_t>(y) * 104729u);
+        if (s % 211 == 0 && v < 0.6f)
+            c = mix(c, hex(0xffffff), (1 - v / 0.6f) * (0.5f + (s >> 24) / 512.0f));
+        return c;
+    });
 }
 
 } // namespace
