@@ -181,13 +181,15 @@ bool plane(RecipeArgs& r, MeshParts& parts)
     return true;
 }
 
-// An axis-aligned box; each face is a surface of its own so edges stay sharp.
+// An axis-aligned box; each face is a surface of its own so edges stay sharp. `segments` cells
+// a side: lit per vertex, two boxes whose grids share their vertices' places shade alike.
 bool box(RecipeArgs& r, MeshParts& parts)
 {
     float size[3] = {1, 1, 1};
     paramFloats(r.params, "size", size, 3, r.ok);
     const bool inside = r.i("inside", 0) != 0;
     const float tiles = r.f("tiles", 1);
+    const int segments = r.i("segments", 1);
     MeshPart& part = parts.emplace_back();
     const vector3df h(size[0] / 2, size[1] / 2, size[2] / 2);
     const vector3df axes[3] = {vector3df(1, 0, 0), vector3df(0, 1, 0), vector3df(0, 0, 1)};
@@ -195,7 +197,7 @@ bool box(RecipeArgs& r, MeshParts& parts)
         for (int sign = -1; sign <= 1; sign += 2) {
             const vector3df n = axes[a] * float(sign), e1 = axes[(a + 1) % 3], e2 = axes[(a + 2) % 3];
             Surface s;
-            s.cols = s.rows = 1;
+            s.cols = s.rows = segments;
             s.uScale = s.vScale = tiles;
             s.inside = inside;
             s.position = [=](float u, float v) {
