@@ -26,7 +26,8 @@ vector3df surfaceNormal(const Surface& s, float u, float v)
     vector3df du = s.position(uc + e, vc) - s.position(uc - e, vc);
     vector3df dv = s.position(uc, vc + e) - s.position(uc, vc - e);
     vector3df n = du.crossProduct(dv);
-    if (n.getLengthSQ() < 1e-12f)
+    // Only where the two directions are parallel (a pole): a small surface's are short, not parallel.
+    if (n.getLengthSQ() <= 1e-8f * du.getLengthSQ() * dv.getLengthSQ())
         n = s.position(uc, vc);
     n.normalize();
     return s.inside ? -n : n;
@@ -75,6 +76,21 @@ void faceOutward(Surface& s, float u, float v, const vector3df& outward)
     const float e = 1e-3f;
     const vector3df n = (s.position(u + e, v) - s.position(u - e, v)).crossProduct(s.position(u, v + e) - s.position(u, v - e));
     s.inside = n.dotProduct(outward) < 0;
+}
+
+void dropDegenerateTriangles(MeshPart& part)
+{
+    std::vector<u16> kept;
+    kept.reserve(part.indices.size());
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        const vector3df& a = part.vertices[part.indices[i]].Pos;
+        const vector3df& b = part.vertices[part.indices[i + 1]].Pos;
+        const vector3df& c = part.vertices[part.indices[i + 2]].Pos;
+        if (a.equals(b) || b.equals(c) || c.equals(a))
+            continue;
+        kept.insert(kept.end(), part.indices.begin() + i, part.indices.begin() + i + 3);
+    }
+    part.indices.swap(kept);
 }
 
 void paintPart(MeshPart& part, const std::function<video::SColor(const vector3df&)>& colour)

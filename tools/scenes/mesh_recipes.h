@@ -53,6 +53,11 @@ void addSurface(MeshPart& part, const Surface& surface);
 // which way is out instead of working out the winding of its parametrisation.
 void faceOutward(Surface& surface, float u, float v, const irr::core::vector3df& outward);
 
+// Drops the triangles with two corners in one place (the poles of a surface whose end rows
+// collapse to a point): a closed surface then has every edge between exactly two triangles,
+// as a stencil shadow's silhouette needs.
+void dropDegenerateTriangles(MeshPart& part);
+
 constexpr float RECIPE_PI = 3.14159265358979f;
 
 // Smooth vertex colours for the part: `colour(position)`.

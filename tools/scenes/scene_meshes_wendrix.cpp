@@ -134,5 +134,6 @@ bool wendrixFighter(RecipeArgs& r, MeshParts& parts)
     }
     addBlade(hull, vector3df(0, 0.3f, -0.6f) * k, vector3df(0, 1.7f, -1.9f) * k, core::vector2df(1.7f, 0.6f) * k,
         0.1f * k, vector3df(1, 0, 0), us, vs);
+    dropDegenerateTriangles(hull);
     return true;
 }

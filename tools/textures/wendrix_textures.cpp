@@ -160,17 +160,25 @@ Image makeWendrixFloor()
     });
 }
 
-// Crimson and bone hull plating.
+// Pale grey hull plating, bright against the dark trench: panels of slightly different tones, a crimson band with bone pinstripes
+// between the panel lines at 88 and 120 (along the fuselage and across each wing), an amber
+// ring round the hatch, grime in the seams.
 Image makeWendrixHull()
 {
     return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
         float line = 0;
         hullHeight(x, y, &line);
-        const bool bone = (x / 40 + y / 56) % 3 == 0;
-        Rgba c = bone ? hex(0xd8ccb0) : hex(0xa01828);
-        c = mix(c, hex(0x40080c), 0.4f * fbm(x / 32.0f, y / 32.0f, 8, 3, 13));
-        c = mix(c, hex(0x100406), line * 0.85f);
-        return c;
+        const int column = x < 40 ? 0 : x < 88 ? 1 : x < 120 ? 2 : x < 176 ? 3 : x < 216 ? 4 : 5;
+        const int row = y < 56 ? 0 : y < 100 ? 1 : y < 150 ? 2 : y < 200 ? 3 : 4;
+        Rgba c = mix(hex(0x9aa4b0), hex(0xd4dae0), 0.35f + 0.4f * cellRandom(column, row, 3));
+        c = mix(c, hex(0x3c4450), 0.35f * fbm(x / 32.0f, y / 32.0f, 8, 4, 13));
+        if (column == 2) {
+            const float fromEdge = std::fmin(static_cast<float>(x - 88), static_cast<float>(119 - x));
+            c = fromEdge < 4 ? hex(0xe8dcc0) : mix(hex(0xb01828), hex(0x700c18), 0.5f * fbm(x / 16.0f, y / 16.0f, 16, 3, 17));
+        }
+        const float ring = std::fabs(std::hypot(x - 148.0f, y - 175.0f) - 9);
+        c = mix(c, hex(0xf0a020), smooth(3.0f, 1.5f, ring));
+        return mix(c, hex(0x08090c), line * 0.85f);
     });
 }
 
