@@ -14,15 +14,6 @@ float gridDistance(int x, int y, int cell)
     return static_cast<float>(std::min(std::min(dx, cell - dx), std::min(dy, cell - dy)));
 }
 
-// Bright pin-point stars from a hash of the pixel: about one pixel in `rarity`.
-float star(int x, int y, int rarity)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    h ^= h >> 16;
-    return (h % rarity == 0) ? 0.4f + 0.6f * ((h >> 8) & 0xff) / 255.0f : 0.0f;
-}
-
 // Riveted brass panels, tileable.
 Image makeOstrelBrass()
 {
@@ -56,19 +47,18 @@ Image makeOstrelEnamel()
     });
 }
 
-// A sky of purple and blue cloud with stars, wraps around.
+// A sky of purple and blue cloud with stars, wraps around; 2048 pixels round, so that at 1080p
+// it is magnified about twice where the camera looks straight at it.
 Image makeOstrelNebula()
 {
-    const int width = 512, height = 256;
+    const int width = 2048, height = 1024;
     return paintImage(width, height, [&](int x, int y) -> Rgba {
-        const float u = x / 64.0f, v = y / 64.0f;
-        const float cloud = fbm(u, v, 8, 5, 23);
-        const float veil = fbm(u * 0.5f + 3, v * 0.5f, 4, 4, 41);
+        const float u = x / 256.0f, v = y / 256.0f;
+        const float cloud = fbm(u, v, 8, 7, 23);
+        const float veil = fbm(u * 0.5f + 3, v * 0.5f, 4, 6, 41);
         Rgba c = mix(hex(0x03020a), hex(0x3a1050), smooth(0.45f, 0.8f, cloud));
         c = mix(c, hex(0x1a4a9a), smooth(0.5f, 0.85f, veil) * 0.7f);
-        const float s = star(x, y, 170);
-        c = mix(c, hex(0xffffff), s);
-        return c;
+        return mix(c, hex(0xfff4ff), skyStars(x, y, width, 0.09f, 61));
     });
 }
 

@@ -42,6 +42,12 @@ float fbm(float x, float y, int period, int octaves, uint32_t seed);
 // 0 at edge0, 1 at edge1, smooth in between (either order).
 float smooth(float edge0, float edge1, float x);
 Rgba mix(const Rgba& a, const Rgba& b, float t);
+
+// Stars of a sky `width` pixels around (it wraps in x): the brightness at pixel (x, y), 0 where
+// there is none. About `density` of the 4 x 4 pixel cells hold a star, at a place and
+// brightness of its own; a star is a dot a pixel and a half across (the brightest a little
+// more), so it stays a point when the sky is magnified about twice.
+float skyStars(int x, int y, int width, float density, uint32_t seed);
 // A colour from 0xRRGGBB.
 Rgba hex(uint32_t rgb, float alpha = 1.0f);
 

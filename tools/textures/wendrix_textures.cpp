@@ -182,20 +182,17 @@ Image makeWendrixHull()
     });
 }
 
-// A dusk sky over a dead world: red horizon, violet zenith, stars.
+// A dusk sky over a dead world: red horizon, violet zenith, stars; 2048 pixels round.
 Image makeWendrixSky()
 {
-    const int width = 512, height = 256;
+    const int width = 2048, height = 1024;
     return paintImage(width, height, [&](int x, int y) -> Rgba {
         const float v = y / static_cast<float>(height); // 0 at the zenith, 1 at the horizon
         Rgba c = mix(hex(0x120828), hex(0x5a1848), smooth(0.2f, 0.75f, v));
         c = mix(c, hex(0xff7a30), smooth(0.7f, 1.0f, v));
-        const float cloud = fbm(x / 64.0f, y / 24.0f, 8, 5, 91);
+        const float cloud = fbm(x / 256.0f, y / 96.0f, 8, 7, 91);
         c = mix(c, hex(0x2a0a20), smooth(0.55f, 0.8f, cloud) * smooth(0.3f, 0.8f, v) * 0.8f);
-        const uint32_t s = mixBits(static_cast<uint32_t>(x) * 7919u + static_cast<uint32_t>(y) * 104729u);
-        if (s % 211 == 0 && v < 0.6f)
-            c = mix(c, hex(0xffffff), (1 - v / 0.6f) * (0.5f + (s >> 24) / 512.0f));
-        return c;
+        return mix(c, hex(0xffffff), skyStars(x, y, width, 0.05f, 211) * smooth(0.6f, 0.0f, v));
     });
 }
 

@@ -9,27 +9,17 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-// Pin-point stars from a hash of the pixel: about one pixel in `rarity`, of random brightness.
-float starAt(int x, int y, uint32_t rarity)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
-    h = (h ^ (h >> 15)) * 2246822519u;
-    h ^= h >> 13;
-    return h % rarity == 0 ? 0.3f + 0.7f * ((h >> 20) & 0xff) / 255.0f : 0.0f;
-}
-
-// Stars over a teal and magenta nebula, wraps around.
+// Stars over a teal and magenta nebula, wraps around; 2048 pixels round, the stars points.
 Image makeZarnelSpace()
 {
-    const int width = 1024, height = 512;
+    const int width = 2048, height = 1024;
     return paintImage(width, height, [&](int x, int y) -> Rgba {
-        const float u = x / 128.0f, v = y / 128.0f;
-        const float cloud = fbm(u, v, 8, 5, 301), dust = fbm(u * 2 + 5, v * 2, 16, 4, 302);
+        const float u = x / 256.0f, v = y / 256.0f;
+        const float cloud = fbm(u, v, 8, 7, 301), dust = fbm(u * 2 + 5, v * 2, 16, 6, 302);
         Rgba c = mix(hex(0x010208), hex(0x0a3a4a), smooth(0.5f, 0.85f, cloud) * 0.8f);
         c = mix(c, hex(0x6a1458), smooth(0.55f, 0.9f, dust) * 0.6f);
-        c = mix(c, hex(0xffffff), starAt(x, y, 90));
-        c = mix(c, hex(0xbfd8ff), starAt(x + 7, y + 3, 900) > 0 ? 1.0f : 0.0f);
-        return c;
+        c = mix(c, hex(0xffffff), skyStars(x, y, width, 0.12f, 90));
+        return mix(c, hex(0xbfd8ff), skyStars(x + 7, y + 3, width, 0.01f, 900));
     });
 }
 
