@@ -79,7 +79,7 @@ Image makeQuorvWindow()
     return paintImage(size, size, [&](int x, int y) -> Rgba {
         const float u = x / float(size), v = y / float(size);
         const float glow = 1 - 0.6f * std::hypot(u - 0.5f, v - 0.4f);
-        Rgba c = mix(hex(0xb85a14), hex(0xffd27a), glow);
+        Rgba c = mix(hex(0xd8701c), hex(0xfff2c8), glow * glow);
         // Curtains drawn half-way from each side, with folds.
         const float curtain = 1 - smooth(0.26f, 0.3f, std::fmin(u, 1 - u));
         const Rgba cloth = mix(hex(0x7a1020), hex(0xd0404a), 0.5f + 0.5f * std::sin(u * 70));
@@ -162,6 +162,30 @@ Image makeQuorvWood()
 
 } // namespace
 
+// Weathered concrete for the walls' coping stones, tileable.
+Image makeQuorvCoping()
+{
+    const int size = 256;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const float stain = fbm(x / 64.0f, y / 64.0f, 4, 5, 91), grit = fbm(x / 4.0f, y / 4.0f, 64, 2, 92);
+        Rgba c = mix(hex(0x4a4a52), hex(0x8a8a90), 0.4f * stain + 0.4f * grit);
+        // A joint between slabs every 64 pixels.
+        return mix(hex(0x1a1a20), c, smooth(0.0f, 2.0f, 32.0f - std::abs(x % 64 - 32)));
+    });
+}
+
+// The soft dark patch under a thing that stands on the cobbles, where the sky and the lamp
+// cannot reach: black, its opacity falling from the middle to nothing at the rim.
+Image makeQuorvContact()
+{
+    const int size = 128;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const float r = std::hypot(x + 0.5f - size / 2.0f, y + 0.5f - size / 2.0f) / (size / 2.0f);
+        const float shade = 1 - smooth(0.3f, 1.0f, r);
+        return {0, 0, 0, 0.8f * shade * shade};
+    });
+}
+
 const RecipeList RECIPES = {
     {"quorv_bricks", makeQuorvBricks, false},
     {"quorv_cobbles", makeQuorvCobbles, false},
@@ -172,4 +196,6 @@ const RecipeList RECIPES = {
     {"quorv_glass", makeQuorvGlass, false},
     {"quorv_glow", makeQuorvGlow, false},
     {"quorv_wood", makeQuorvWood, false},
+    {"quorv_coping", makeQuorvCoping, false},
+    {"quorv_contact", makeQuorvContact, false},
 };

@@ -96,18 +96,22 @@ Image makeVopColumn()
     });
 }
 
-// Enamelled orange hull plates with a hazard band.
+// Lacquered orange-red hull: six gores with fine seams, a graphite belt round the middle with
+// a row of cyan running lights, as a drone's hull is painted.
 Image makeVopHull()
 {
     const int size = 256;
     return paintImage(size, size, [&](int x, int y) -> Rgba {
-        const float wear = fbm(x / 16.0f, y / 16.0f, 16, 4, 43);
-        Rgba c = mix(hex(0xd83a10), hex(0xff8a20), wear);
-        c = mix(hex(0x301008), c, smooth(0.0f, 2.0f, jointDistance(x, y, 64, 64)));
-        // A black and yellow hazard band round the middle.
-        if (y >= 112 && y < 144) {
-            const bool yellow = ((x + y) / 12) % 2 == 0;
-            c = yellow ? hex(0xffd020) : hex(0x141414);
+        const float wear = fbm(x / 32.0f, y / 32.0f, 8, 5, 43);
+        Rgba c = mix(hex(0xc8300c), hex(0xff7a1c), 0.3f + 0.5f * wear);
+        c = mix(c, hex(0xffc080), 0.35f * smooth(96.0f, 0.0f, static_cast<float>(y)));
+        const float seam = std::fmin(static_cast<float>(std::abs(x % 128 - 64)), std::fabs(std::fabs(y - 128.0f) - 64));
+        c = mix(hex(0x401008), c, smooth(0.5f, 1.5f, 64 - seam));
+        const float belt = std::fabs(y - 128.0f);
+        if (belt < 13) {
+            c = mix(hex(0x1c1e24), hex(0x3a3e48), smooth(13.0f, 0.0f, belt));
+            const float lamp = std::hypot(static_cast<float>(x % 32) - 16, y - 128.0f);
+            c = mix(c, hex(0x60f0ff), smooth(4.0f, 2.0f, lamp));
         }
         return c;
     });
