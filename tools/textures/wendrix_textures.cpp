@@ -77,18 +77,45 @@ float wallHeight(int x, int y, float* rivet = nullptr, bool* vented = nullptr)
     return std::fmin(1.0f, std::fmax(0.0f, h));
 }
 
-// Floor: 128-pixel plates bevelled over 10 pixels, a raised diamond tread on every plate.
-float floorHeight(int x, int y, float* tread = nullptr)
+// The floor is painted at twice the others' resolution (it fills the lower half of the chase
+// view); its layout is in the same 256-unit design space, sampled at pixel centres.
+constexpr int FLOOR_SCALE = 2;
+constexpr int FLOOR_SIZE = SIZE * FLOOR_SCALE;
+
+// Where a design-space point lies among the floor's 128-unit plates, every other row shifted by
+// half a plate.
+struct Plate {
+    int i, j;      // which plate
+    float edge;    // distance to the nearest plate edge, design units
+    float px, py;  // position inside the plate
+};
+
+Plate plateAt(float x, float y)
 {
-    const Panel p = panelAt(x, y, 128, 128);
-    const float bevel = smooth(1.0f, 11.0f, p.edge);
+    const float w = 128;
+    const int j = static_cast<int>(std::floor(y / w));
+    const float xs = std::fmod(x + (j % 2) * w / 2, static_cast<float>(SIZE));
+    const int i = static_cast<int>(std::floor(xs / w));
+    const float px = xs - i * w, py = y - j * w;
+    return {i, j, std::fmin(std::fmin(px, w - px), std::fmin(py, w - py)), px, py};
+}
+
+// Floor: 128-unit plates bevelled over 6 units, a raised diamond tread on every plate; (x, y) in
+// design units.
+float floorHeight(float x, float y, float* tread = nullptr)
+{
+    const Plate p = plateAt(x, y);
+    const float bevel = smooth(0.5f, 6.5f, p.edge);
     const float k = 2 * 3.14159265f / 16;
     const float d = std::fabs(std::sin((x + y) * k)) * std::fabs(std::sin((x - y) * k));
-    const float t = smooth(0.55f, 0.8f, d) * smooth(12.0f, 16.0f, p.edge);
+    const float t = smooth(0.55f, 0.8f, d) * smooth(10.0f, 14.0f, p.edge);
     if (tread)
         *tread = t;
     return 0.15f + 0.6f * bevel + 0.08f * t;
 }
+
+// The design-space point at the centre of floor pixel (x, y).
+float floorUnit(int x) { return (x + 0.5f) / FLOOR_SCALE; }
 
 // Hull: panel lines on an irregular grid (one groove pixel wide, fully deep), round hatches.
 float hullHeight(int x, int y, float* line = nullptr)
@@ -118,7 +145,13 @@ Image greyOf(float (*height)(int, int))
 // Heights: the wall's panels, seams, rivets and vent grooves; the floor's bevelled plates with a
 // tread pattern; the hull's panel lines, hatches and rivets.
 Image makeKouruWallHeight() { return greyOf([](int x, int y) { return wallHeight(x, y); }); }
-Image makeKouruFloorHeight() { return greyOf([](int x, int y) { return floorHeight(x, y); }); }
+Image makeKouruFloorHeight()
+{
+    return paintImage(FLOOR_SIZE, FLOOR_SIZE, [](int x, int y) -> Rgba {
+        const float h = floorHeight(floorUnit(x), floorUnit(y));
+        return {h, h, h, 1};
+    });
+}
 Image makeEnemyHeight() { return greyOf([](int x, int y) { return hullHeight(x, y); }); }
 
 // Blue-grey armour panels, grime, the odd warning-striped panel.
@@ -146,17 +179,16 @@ Image makeWendrixWall()
 // Dark steel plates with amber guide lights at the seams.
 Image makeWendrixFloor()
 {
-    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
+    return paintImage(FLOOR_SIZE, FLOOR_SIZE, [&](int x, int y) -> Rgba {
+        const float u = floorUnit(x), v = floorUnit(y);
         float tread = 0;
-        const float h = floorHeight(x, y, &tread);
-        const float grain = fbm(x / 16.0f, y / 16.0f, 16, 3, 77);
+        const float h = floorHeight(u, v, &tread);
+        const float grain = fbm(u / 16.0f, v / 16.0f, 16, 4, 77);
         Rgba c = mix(hex(0x2c3038), hex(0x5a606a), 0.3f + 0.5f * grain + 0.3f * tread);
         c = mix(hex(0x0a0c10), c, smooth(0.15f, 0.6f, h));
-        const Panel p = panelAt(x, y, 128, 128);
-        const bool light = p.edge < 2 && ((p.px / 8) % 4 == 0 || (p.py / 8) % 4 == 0);
-        if (light)
-            c = hex(0xffb030);
-        return c;
+        const Plate p = plateAt(u, v);
+        const bool dash = static_cast<int>(p.px / 8) % 4 == 0 || static_cast<int>(p.py / 8) % 4 == 0;
+        return mix(c, hex(0xffb030), dash ? smooth(2.25f, 1.25f, p.edge) : 0.0f);
     });
 }
 
