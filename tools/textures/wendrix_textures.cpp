@@ -77,10 +77,11 @@ float wallHeight(int x, int y, float* rivet = nullptr, bool* vented = nullptr)
     return std::fmin(1.0f, std::fmax(0.0f, h));
 }
 
-// The floor is painted at twice the others' resolution (it fills the lower half of the chase
-// view); its layout is in the same 256-unit design space, sampled at pixel centres.
-constexpr int FLOOR_SCALE = 2;
-constexpr int FLOOR_SIZE = SIZE * FLOOR_SCALE;
+// The floor and the hull are painted at twice the wall's resolution (the floor fills the lower
+// half of the chase view, the fighter fills the frame at the end); their layouts are in the
+// same 256-unit design space, sampled at pixel centres.
+constexpr int FINE_SCALE = 2;
+constexpr int FINE_SIZE = SIZE * FINE_SCALE;
 
 // Where a design-space point lies among the floor's 128-unit plates, every other row shifted by
 // half a plate.
@@ -114,23 +115,25 @@ float floorHeight(float x, float y, float* tread = nullptr)
     return 0.15f + 0.6f * bevel + 0.08f * t;
 }
 
-// The design-space point at the centre of floor pixel (x, y).
-float floorUnit(int x) { return (x + 0.5f) / FLOOR_SCALE; }
+// The design-space coordinate of the centre of pixel x of a finely painted map.
+float fineUnit(int x) { return (x + 0.5f) / FINE_SCALE; }
 
-// Hull: panel lines on an irregular grid (one groove pixel wide, fully deep), round hatches.
-float hullHeight(int x, int y, float* line = nullptr)
+// Hull: panel lines on an irregular grid (grooves a pixel and a half wide, fully deep), a
+// round hatch, rivets; (x, y) in design units. The grooves are as narrow in pixels as at the
+// design's resolution, so the normal map keeps its relief.
+float hullHeight(float x, float y, float* line = nullptr)
 {
-    const int cols[] = {0, 40, 88, 120, 176, 216}, rows[] = {0, 56, 100, 150, 200};
+    const float cols[] = {0, 40, 88, 120, 176, 216, 256}, rows[] = {0, 56, 100, 150, 200, 256};
     float g = 1;
-    for (int c : cols)
-        g = std::fmin(g, std::fabs(static_cast<float>(x - c)) / 1.5f);
-    for (int r : rows)
-        g = std::fmin(g, std::fabs(static_cast<float>(y - r)) / 1.5f);
-    const float hatch = std::fabs(std::hypot(x - 148.0f, y - 175.0f) - 14) / 1.5f;
-    const float groove = std::fmin(1.0f, std::fmin(g, hatch));
+    for (float c : cols)
+        g = std::fmin(g, std::fabs(x - c));
+    for (float r : rows)
+        g = std::fmin(g, std::fabs(y - r));
+    const float hatch = std::fabs(std::hypot(x - 148.0f, y - 175.0f) - 14);
+    const float groove = std::fmin(1.0f, std::fmin(g, hatch) * FINE_SCALE / 1.5f);
     if (line)
         *line = 1 - groove;
-    const float rivet = dome(static_cast<float>((x + 6) % 12) - 6, static_cast<float>((y % 56) - 6), 2.0f);
+    const float rivet = dome(std::fmod(x + 6, 12.0f) - 6, std::fmod(y, 56.0f) - 6, 2.0f);
     return std::fmin(1.0f, 0.25f + 0.65f * groove + 0.3f * rivet);
 }
 
@@ -147,12 +150,18 @@ Image greyOf(float (*height)(int, int))
 Image makeKouruWallHeight() { return greyOf([](int x, int y) { return wallHeight(x, y); }); }
 Image makeKouruFloorHeight()
 {
-    return paintImage(FLOOR_SIZE, FLOOR_SIZE, [](int x, int y) -> Rgba {
-        const float h = floorHeight(floorUnit(x), floorUnit(y));
+    return paintImage(FINE_SIZE, FINE_SIZE, [](int x, int y) -> Rgba {
+        const float h = floorHeight(fineUnit(x), fineUnit(y));
         return {h, h, h, 1};
     });
 }
-Image makeEnemyHeight() { return greyOf([](int x, int y) { return hullHeight(x, y); }); }
+Image makeEnemyHeight()
+{
+    return paintImage(FINE_SIZE, FINE_SIZE, [](int x, int y) -> Rgba {
+        const float h = hullHeight(fineUnit(x), fineUnit(y));
+        return {h, h, h, 1};
+    });
+}
 
 // Blue-grey armour panels, grime, the odd warning-striped panel.
 Image makeWendrixWall()
@@ -179,8 +188,8 @@ Image makeWendrixWall()
 // Dark steel plates with amber guide lights at the seams.
 Image makeWendrixFloor()
 {
-    return paintImage(FLOOR_SIZE, FLOOR_SIZE, [&](int x, int y) -> Rgba {
-        const float u = floorUnit(x), v = floorUnit(y);
+    return paintImage(FINE_SIZE, FINE_SIZE, [&](int x, int y) -> Rgba {
+        const float u = fineUnit(x), v = fineUnit(y);
         float tread = 0;
         const float h = floorHeight(u, v, &tread);
         const float grain = fbm(u / 16.0f, v / 16.0f, 16, 4, 77);
@@ -197,16 +206,18 @@ Image makeWendrixFloor()
 // ring round the hatch, grime in the seams.
 Image makeWendrixHull()
 {
-    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
+    return paintImage(FINE_SIZE, FINE_SIZE, [&](int px, int py) -> Rgba {
+        const float x = fineUnit(px), y = fineUnit(py);
         float line = 0;
         hullHeight(x, y, &line);
         const int column = x < 40 ? 0 : x < 88 ? 1 : x < 120 ? 2 : x < 176 ? 3 : x < 216 ? 4 : 5;
         const int row = y < 56 ? 0 : y < 100 ? 1 : y < 150 ? 2 : y < 200 ? 3 : 4;
         Rgba c = mix(hex(0x9aa4b0), hex(0xd4dae0), 0.35f + 0.4f * cellRandom(column, row, 3));
-        c = mix(c, hex(0x3c4450), 0.35f * fbm(x / 32.0f, y / 32.0f, 8, 4, 13));
+        c = mix(c, hex(0x3c4450), 0.35f * fbm(x / 32.0f, y / 32.0f, 8, 5, 13));
         if (column == 2) {
-            const float fromEdge = std::fmin(static_cast<float>(x - 88), static_cast<float>(119 - x));
-            c = fromEdge < 4 ? hex(0xe8dcc0) : mix(hex(0xb01828), hex(0x700c18), 0.5f * fbm(x / 16.0f, y / 16.0f, 16, 3, 17));
+            const float fromEdge = std::fmin(x - 88, 120 - x);
+            const Rgba paint = mix(hex(0xb01828), hex(0x700c18), 0.5f * fbm(x / 16.0f, y / 16.0f, 16, 4, 17));
+            c = mix(hex(0xe8dcc0), paint, smooth(3.5f, 4.5f, fromEdge));
         }
         const float ring = std::fabs(std::hypot(x - 148.0f, y - 175.0f) - 9);
         c = mix(c, hex(0xf0a020), smooth(3.0f, 1.5f, ring));
