@@ -25,23 +25,21 @@ float cellRandom(int i, int j, uint32_t seed)
     return (mixBits(static_cast<uint32_t>(i) * 73856093u ^ static_cast<uint32_t>(j) * 19349663u ^ seed) & 0xffff) / 65536.0f;
 }
 
-int wrap(int v) { return ((v % SIZE) + SIZE) % SIZE; }
-
-// Where a pixel lies in a brick layout of panels `w` x `h`, every other row shifted by half.
+// Where a design-space point lies in a brick layout of panels `w` x `h`, every other row
+// shifted by half a panel; the layout repeats every SIZE units.
 struct Panel {
     int i, j;      // which panel
-    float edge;    // distance to the nearest panel edge, pixels
-    int px, py;    // position inside the panel
+    float edge;    // distance to the nearest panel edge, design units
+    float px, py;  // position inside the panel
 };
 
-Panel panelAt(int x, int y, int w, int h)
+Panel panelAt(float x, float y, float w, float h)
 {
-    const int j = y / h;
-    const int xs = wrap(x + (j % 2) * w / 2);
-    const int i = xs / w;
-    const int px = xs % w, py = y % h;
-    const int ex = std::min(px, w - 1 - px), ey = std::min(py, h - 1 - py);
-    return {i, j, static_cast<float>(std::min(ex, ey)), px, py};
+    const int j = static_cast<int>(std::floor(y / h));
+    const float xs = std::fmod(x + (j % 2) * w / 2, static_cast<float>(SIZE));
+    const int i = static_cast<int>(std::floor(xs / w));
+    const float px = xs - i * w, py = y - j * h;
+    return {i, j, std::fmin(std::fmin(px, w - px), std::fmin(py, h - py)), px, py};
 }
 
 // A dome of `radius` pixels: 1 at the centre, 0 at the rim.
@@ -51,22 +49,23 @@ float dome(float dx, float dy, float radius)
     return d >= 1 ? 0 : std::sqrt(1 - d * d);
 }
 
-// Rivets along the top and bottom of a panel, every 32 pixels, 7 pixels in from the edge.
-float rivets(const Panel& p, int w, int h)
+// Rivets along the top and bottom of a panel, every 32 units, 7 units in from the edge.
+float rivets(const Panel& p, float w, float h)
 {
-    const float cx = static_cast<float>((p.px + 16) % 32) - 16 + 0.5f;
-    const float top = dome(cx, p.py - 7.0f, 3.2f), bottom = dome(cx, p.py - (h - 8.0f), 3.2f);
+    const float cx = std::fmod(p.px + 16, 32.0f) - 16;
+    const float top = dome(cx, p.py - 7.5f, 3.2f), bottom = dome(cx, p.py - (h - 7.5f), 3.2f);
     return (p.px > 10 && p.px < w - 10) ? std::max(top, bottom) : 0.0f;
 }
 
-// Wall: 128 x 64 panels, seams 5 pixels deep-bevelled, some panels with five vent grooves.
-float wallHeight(int x, int y, float* rivet = nullptr, bool* vented = nullptr)
+// Wall: 128 x 64 panels with sharp bevelled seams, some panels with five vent grooves; (x, y)
+// in design units.
+float wallHeight(float x, float y, float* rivet = nullptr, bool* vented = nullptr)
 {
     const Panel p = panelAt(x, y, 128, 64);
     const float base = 0.6f + 0.2f * cellRandom(p.i, p.j, 7);
-    float h = 0.1f + (base - 0.1f) * smooth(1.0f, 5.0f, p.edge);
+    float h = 0.1f + (base - 0.1f) * smooth(0.5f, 2.5f, p.edge);
     const bool vents = cellRandom(p.i, p.j, 99) < 0.3f;
-    if (vents && p.px > 24 && p.px < 104 && p.py > 16 && p.py < 48 && (p.py - 16) % 7 < 3)
+    if (vents && p.px > 24 && p.px < 104 && p.py > 16 && p.py < 48 && std::fmod(p.py - 16, 7.0f) < 3)
         h -= 0.35f;
     const float r = rivets(p, 128, 64);
     h += 0.25f * r;
@@ -77,35 +76,17 @@ float wallHeight(int x, int y, float* rivet = nullptr, bool* vented = nullptr)
     return std::fmin(1.0f, std::fmax(0.0f, h));
 }
 
-// The floor and the hull are painted at twice the wall's resolution (the floor fills the lower
-// half of the chase view, the fighter fills the frame at the end); their layouts are in the
-// same 256-unit design space, sampled at pixel centres.
+// The maps are painted at twice the 256-unit design space their layouts are drawn in (the
+// walls and floor fill the chase view, the fighter fills the frame at the end), sampled at
+// pixel centres.
 constexpr int FINE_SCALE = 2;
 constexpr int FINE_SIZE = SIZE * FINE_SCALE;
-
-// Where a design-space point lies among the floor's 128-unit plates, every other row shifted by
-// half a plate.
-struct Plate {
-    int i, j;      // which plate
-    float edge;    // distance to the nearest plate edge, design units
-    float px, py;  // position inside the plate
-};
-
-Plate plateAt(float x, float y)
-{
-    const float w = 128;
-    const int j = static_cast<int>(std::floor(y / w));
-    const float xs = std::fmod(x + (j % 2) * w / 2, static_cast<float>(SIZE));
-    const int i = static_cast<int>(std::floor(xs / w));
-    const float px = xs - i * w, py = y - j * w;
-    return {i, j, std::fmin(std::fmin(px, w - px), std::fmin(py, w - py)), px, py};
-}
 
 // Floor: 128-unit plates bevelled over 6 units, a raised diamond tread on every plate; (x, y) in
 // design units.
 float floorHeight(float x, float y, float* tread = nullptr)
 {
-    const Plate p = plateAt(x, y);
+    const Panel p = panelAt(x, y, 128, 128);
     const float bevel = smooth(0.5f, 6.5f, p.edge);
     const float k = 2 * 3.14159265f / 16;
     const float d = std::fabs(std::sin((x + y) * k)) * std::fabs(std::sin((x - y) * k));
@@ -137,45 +118,37 @@ float hullHeight(float x, float y, float* line = nullptr)
     return std::fmin(1.0f, 0.25f + 0.65f * groove + 0.3f * rivet);
 }
 
-Image greyOf(float (*height)(int, int))
+// A grey height map of `height` at the fine resolution.
+Image greyOf(float (*height)(float, float))
 {
-    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
-        const float h = height(x, y);
+    return paintImage(FINE_SIZE, FINE_SIZE, [&](int x, int y) -> Rgba {
+        const float h = height(fineUnit(x), fineUnit(y));
         return {h, h, h, 1};
     });
 }
 
 // Heights: the wall's panels, seams, rivets and vent grooves; the floor's bevelled plates with a
 // tread pattern; the hull's panel lines, hatches and rivets.
-Image makeKouruWallHeight() { return greyOf([](int x, int y) { return wallHeight(x, y); }); }
-Image makeKouruFloorHeight()
-{
-    return paintImage(FINE_SIZE, FINE_SIZE, [](int x, int y) -> Rgba {
-        const float h = floorHeight(fineUnit(x), fineUnit(y));
-        return {h, h, h, 1};
-    });
-}
-Image makeEnemyHeight()
-{
-    return paintImage(FINE_SIZE, FINE_SIZE, [](int x, int y) -> Rgba {
-        const float h = hullHeight(fineUnit(x), fineUnit(y));
-        return {h, h, h, 1};
-    });
-}
+Image makeKouruWallHeight() { return greyOf([](float x, float y) { return wallHeight(x, y); }); }
+Image makeKouruFloorHeight() { return greyOf([](float x, float y) { return floorHeight(x, y); }); }
+Image makeEnemyHeight() { return greyOf([](float x, float y) { return hullHeight(x, y); }); }
 
 // Blue-grey armour panels, grime, the odd warning-striped panel.
 Image makeWendrixWall()
 {
-    return paintImage(SIZE, SIZE, [&](int x, int y) -> Rgba {
+    return paintImage(FINE_SIZE, FINE_SIZE, [&](int px, int py) -> Rgba {
+        const float x = fineUnit(px), y = fineUnit(py);
         float rivet = 0;
         bool vented = false;
         const float h = wallHeight(x, y, &rivet, &vented);
         const Panel p = panelAt(x, y, 128, 64);
         const float tone = cellRandom(p.i, p.j, 31);
         Rgba c = mix(hex(0x4a5a6e), hex(0x8a9aae), tone);
-        if (cellRandom(p.i, p.j, 57) < 0.12f) // hazard panel: amber and black stripes
-            c = ((x + y) / 12) % 2 ? hex(0xd08a1a) : hex(0x1c1a18);
-        const float grime = fbm(x / 32.0f, y / 32.0f, 8, 4, 5);
+        if (cellRandom(p.i, p.j, 57) < 0.12f) { // hazard panel: amber and black stripes
+            const float stripe = std::fmod(x + y, 24.0f);
+            c = mix(hex(0x1c1a18), hex(0xd08a1a), smooth(0.0f, 0.75f, std::fmin(stripe, 12 - stripe)));
+        }
+        const float grime = fbm(x / 32.0f, y / 32.0f, 8, 5, 5);
         c = mix(c, hex(0x2a2620), 0.5f * smooth(0.45f, 0.8f, grime));
         c = mix(hex(0x101418), c, smooth(0.12f, 0.5f, h));
         c = mix(c, hex(0xd8e0e8), rivet * 0.6f);
@@ -195,7 +168,7 @@ Image makeWendrixFloor()
         const float grain = fbm(u / 16.0f, v / 16.0f, 16, 4, 77);
         Rgba c = mix(hex(0x2c3038), hex(0x5a606a), 0.3f + 0.5f * grain + 0.3f * tread);
         c = mix(hex(0x0a0c10), c, smooth(0.15f, 0.6f, h));
-        const Plate p = plateAt(u, v);
+        const Panel p = panelAt(u, v, 128, 128);
         const bool dash = static_cast<int>(p.px / 8) % 4 == 0 || static_cast<int>(p.py / 8) % 4 == 0;
         return mix(c, hex(0xffb030), dash ? smooth(2.25f, 1.25f, p.edge) : 0.0f);
     });
