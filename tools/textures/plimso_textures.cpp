@@ -22,16 +22,16 @@ Image makePlimsoBrain()
 }
 
 // Worn black and cream checker tiles, tileable.
+// Painted at 512 pixels from its 256-unit design: the floor runs up to the camera.
 Image makePlimsoTiles()
 {
-    const int size = 256;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
-        const bool cream = ((x / 128) + (y / 128)) % 2 == 0;
-        const float dirt = fbm(x / 32.0f, y / 32.0f, 8, 5, 61);
+    return paintScaled(256, 256, 2, [&](float x, float y) -> Rgba {
+        const bool cream = (static_cast<int>(x / 128) + static_cast<int>(y / 128)) % 2 == 0;
+        const float dirt = fbm(x / 32.0f, y / 32.0f, 8, 6, 61);
         Rgba c = cream ? mix(hex(0xf0e6c8), hex(0xb8a888), dirt) : mix(hex(0x101018), hex(0x303040), dirt);
-        const int dx = std::min(x % 128, 128 - x % 128), dy = std::min(y % 128, 128 - y % 128);
-        c = mix(hex(0x2a2420), c, smooth(0.0f, 2.0f, static_cast<float>(std::min(dx, dy))));
-        return c;
+        const float mx = std::fmod(x, 128.0f), my = std::fmod(y, 128.0f);
+        const float d = std::fmin(std::fmin(mx, 128 - mx), std::fmin(my, 128 - my));
+        return mix(hex(0x2a2420), c, smooth(0.0f, 2.0f, d));
     });
 }
 

@@ -35,6 +35,16 @@ Image paintImage(int width, int height, Paint paint)
     return image;
 }
 
+// The image `scale` times `width` x `height` whose pixel is paint(x, y) at its centre in design
+// units, `scale` pixels each: a layout drawn in design units at a finer resolution.
+template <typename Paint>
+Image paintScaled(int width, int height, int scale, Paint paint)
+{
+    return paintImage(width * scale, height * scale, [&](int x, int y) {
+        return paint((x + 0.5f) / scale, (y + 0.5f) / scale);
+    });
+}
+
 // Value noise in [0, 1] that repeats every `period` units in x and y.
 float valueNoise(float x, float y, int period, uint32_t seed);
 // Fractal sum of `octaves` noise layers, each twice the frequency and half the weight; in [0, 1].

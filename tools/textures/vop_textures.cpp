@@ -7,20 +7,23 @@
 
 namespace {
 
-// Distance in pixels to the nearest line of a grid of w x h cells.
-float jointDistance(int x, int y, int w, int h)
+// The hall's floor, walls and vault are painted at twice their 256-unit design size: the camera
+// rides close to them.
+constexpr int DESIGN = 256, SCALE = 2;
+
+// Distance in design units to the nearest line of a grid of w x h cells.
+float jointDistance(float x, float y, float w, float h)
 {
-    const int dx = x % w, dy = y % h;
-    return static_cast<float>(std::min(std::min(dx, w - dx), std::min(dy, h - dy)));
+    const float dx = std::fmod(x, w), dy = std::fmod(y, h);
+    return std::fmin(std::fmin(dx, w - dx), std::fmin(dy, h - dy));
 }
 
 // Dark polished slabs with bevelled joints, tileable.
 Image makeVopFloor()
 {
-    const int size = 256;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
-        const float cloud = fbm(x / 32.0f, y / 32.0f, 8, 4, 5);
-        const float fleck = fbm(x / 4.0f, y / 4.0f, 64, 2, 9);
+    return paintScaled(DESIGN, DESIGN, SCALE, [&](float x, float y) -> Rgba {
+        const float cloud = fbm(x / 32.0f, y / 32.0f, 8, 5, 5);
+        const float fleck = fbm(x / 4.0f, y / 4.0f, 64, 3, 9);
         Rgba c = mix(hex(0x1c2438), hex(0x4a5a7a), cloud);
         c = mix(c, hex(0x8aa0c8), smooth(0.72f, 0.9f, fleck) * 0.5f);
         const float joint = jointDistance(x, y, 128, 128);
@@ -50,18 +53,17 @@ Image makeVopLanes()
 // Tall riveted panels in deep teal with amber service lamps, tileable.
 Image makeVopWall()
 {
-    const int size = 256;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
-        const float grime = fbm(x / 16.0f, y / 64.0f, 16, 4, 17);
+    return paintScaled(DESIGN, DESIGN, SCALE, [&](float x, float y) -> Rgba {
+        const float grime = fbm(x / 16.0f, y / 64.0f, 16, 5, 17);
         Rgba c = mix(hex(0x0e3a44), hex(0x2a7a80), grime);
         const float seam = jointDistance(x, y, 64, 128);
         c = mix(hex(0x02080c), c, smooth(0.0f, 2.5f, seam));
-        const int rx = x % 64, ry = y % 128;
-        const float rivet = 1 - smooth(1.5f, 2.8f, std::hypot(rx - 6.0f, (ry % 32) - 16.0f));
+        const float rx = std::fmod(x, 64.0f), ry = std::fmod(y, 128.0f);
+        const float rivet = 1 - smooth(1.5f, 2.8f, std::hypot(rx - 6.0f, std::fmod(ry, 32.0f) - 16.0f));
         c = mix(c, hex(0xa0d0d0), rivet * 0.7f);
         // A small amber lamp in the middle of every other panel.
         const float lamp = 1 - smooth(3.0f, 9.0f, std::hypot(rx - 32.0f, ry - 40.0f));
-        if ((x / 64 + y / 128) % 2 == 0)
+        if ((static_cast<int>(x / 64) + static_cast<int>(y / 128)) % 2 == 0)
             c = mix(c, hex(0xffb040), lamp);
         return c;
     });
@@ -70,14 +72,13 @@ Image makeVopWall()
 // Pale coffered stone for the vault (the effect tints it warm).
 Image makeVopStone()
 {
-    const int size = 256;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
-        const float grain = fbm(x / 24.0f, y / 24.0f, 8, 5, 29);
+    return paintScaled(DESIGN, DESIGN, SCALE, [&](float x, float y) -> Rgba {
+        const float grain = fbm(x / 24.0f, y / 24.0f, 8, 6, 29);
         Rgba c = mix(hex(0xb8b0a0), hex(0xfff8ec), grain);
         // Coffers: a recessed square in each cell, darker towards its rim.
         const float rim = jointDistance(x, y, 128, 128);
         c = mix(hex(0x4a4036), c, smooth(2.0f, 10.0f, rim));
-        const float inner = std::max(std::abs(x % 128 - 64), std::abs(y % 128 - 64)) * 1.0f;
+        const float inner = std::fmax(std::fabs(std::fmod(x, 128.0f) - 64), std::fabs(std::fmod(y, 128.0f) - 64));
         c = mix(c, mix(c, hex(0x6a5a48), 0.5f), smooth(40.0f, 44.0f, inner) * (1 - smooth(50.0f, 54.0f, inner)));
         return c;
     });

@@ -80,7 +80,6 @@ float wallHeight(float x, float y, float* rivet = nullptr, bool* vented = nullpt
 // walls and floor fill the chase view, the fighter fills the frame at the end), sampled at
 // pixel centres.
 constexpr int FINE_SCALE = 2;
-constexpr int FINE_SIZE = SIZE * FINE_SCALE;
 
 // Floor: 128-unit plates bevelled over 6 units, a raised diamond tread on every plate; (x, y) in
 // design units.
@@ -96,8 +95,6 @@ float floorHeight(float x, float y, float* tread = nullptr)
     return 0.15f + 0.6f * bevel + 0.08f * t;
 }
 
-// The design-space coordinate of the centre of pixel x of a finely painted map.
-float fineUnit(int x) { return (x + 0.5f) / FINE_SCALE; }
 
 // Hull: panel lines on an irregular grid (grooves a pixel and a half wide, fully deep), a
 // round hatch, rivets; (x, y) in design units. The grooves are as narrow in pixels as at the
@@ -121,8 +118,8 @@ float hullHeight(float x, float y, float* line = nullptr)
 // A grey height map of `height` at the fine resolution.
 Image greyOf(float (*height)(float, float))
 {
-    return paintImage(FINE_SIZE, FINE_SIZE, [&](int x, int y) -> Rgba {
-        const float h = height(fineUnit(x), fineUnit(y));
+    return paintScaled(SIZE, SIZE, FINE_SCALE, [&](float x, float y) -> Rgba {
+        const float h = height(x, y);
         return {h, h, h, 1};
     });
 }
@@ -136,8 +133,7 @@ Image makeEnemyHeight() { return greyOf([](float x, float y) { return hullHeight
 // Blue-grey armour panels, grime, the odd warning-striped panel.
 Image makeWendrixWall()
 {
-    return paintImage(FINE_SIZE, FINE_SIZE, [&](int px, int py) -> Rgba {
-        const float x = fineUnit(px), y = fineUnit(py);
+    return paintScaled(SIZE, SIZE, FINE_SCALE, [&](float x, float y) -> Rgba {
         float rivet = 0;
         bool vented = false;
         const float h = wallHeight(x, y, &rivet, &vented);
@@ -161,8 +157,7 @@ Image makeWendrixWall()
 // Dark steel plates with amber guide lights at the seams.
 Image makeWendrixFloor()
 {
-    return paintImage(FINE_SIZE, FINE_SIZE, [&](int x, int y) -> Rgba {
-        const float u = fineUnit(x), v = fineUnit(y);
+    return paintScaled(SIZE, SIZE, FINE_SCALE, [&](float u, float v) -> Rgba {
         float tread = 0;
         const float h = floorHeight(u, v, &tread);
         const float grain = fbm(u / 16.0f, v / 16.0f, 16, 4, 77);
@@ -179,8 +174,7 @@ Image makeWendrixFloor()
 // ring round the hatch, grime in the seams.
 Image makeWendrixHull()
 {
-    return paintImage(FINE_SIZE, FINE_SIZE, [&](int px, int py) -> Rgba {
-        const float x = fineUnit(px), y = fineUnit(py);
+    return paintScaled(SIZE, SIZE, FINE_SCALE, [&](float x, float y) -> Rgba {
         float line = 0;
         hullHeight(x, y, &line);
         const int column = x < 40 ? 0 : x < 88 ? 1 : x < 120 ? 2 : x < 176 ? 3 : x < 216 ? 4 : 5;
