@@ -58,15 +58,16 @@ Image makeQuorvCobbles()
     });
 }
 
-// Night sky: deep blue to violet haze at the horizon, stars, wraps around; 2048 pixels round.
+// Night sky: deep blue to violet haze at the horizon, stars, wraps around; 2048 pixels round,
+// from the zenith (top row) to the horizon (bottom row): the dome is a hemisphere.
 Image makeQuorvNight()
 {
-    const int width = 2048, height = 1024;
+    const int width = 2048, height = 512;
     return paintImage(width, height, [&](int x, int y) -> Rgba {
         const float v = y / float(height - 1); // 0 at the zenith
         Rgba c = mix(hex(0x040818), hex(0x1a2a5a), smooth(0.2f, 0.9f, v));
         c = mix(c, hex(0x6a3a6a), smooth(0.75f, 1.0f, v) * 0.7f);
-        const float cloud = smooth(0.5f, 0.8f, fbm(x / 256.0f, y / 128.0f, 8, 7, 77));
+        const float cloud = smooth(0.5f, 0.8f, fbm(x / 256.0f, y / 64.0f, 8, 7, 77));
         c = mix(c, hex(0x3a4a78), cloud * 0.6f * v);
         return mix(c, hex(0xfff8e0), skyStars(x, y, width, 0.06f, 8) * (1 - cloud));
     });

@@ -192,15 +192,16 @@ Image makeWendrixHull()
     });
 }
 
-// A dusk sky over a dead world: red horizon, violet zenith, stars; 2048 pixels round.
+// A dusk sky over a dead world: red horizon, violet zenith, stars; 2048 pixels round, from the
+// zenith (top row) to the horizon (bottom row): the dome is a hemisphere.
 Image makeWendrixSky()
 {
-    const int width = 2048, height = 1024;
+    const int width = 2048, height = 512;
     return paintImage(width, height, [&](int x, int y) -> Rgba {
         const float v = y / static_cast<float>(height); // 0 at the zenith, 1 at the horizon
         Rgba c = mix(hex(0x120828), hex(0x5a1848), smooth(0.2f, 0.75f, v));
         c = mix(c, hex(0xff7a30), smooth(0.7f, 1.0f, v));
-        const float cloud = fbm(x / 256.0f, y / 96.0f, 8, 7, 91);
+        const float cloud = fbm(x / 256.0f, y / 48.0f, 8, 7, 91);
         c = mix(c, hex(0x2a0a20), smooth(0.55f, 0.8f, cloud) * smooth(0.3f, 0.8f, v) * 0.8f);
         return mix(c, hex(0xffffff), skyStars(x, y, width, 0.05f, 211) * smooth(0.6f, 0.0f, v));
     });
