@@ -21,20 +21,35 @@ float cellRandom(int x, int y, uint32_t seed)
     return (cellHash(x, y, seed) & 0xffff) / 65535.0f;
 }
 
+// The walls and cobbles are painted at twice their 256-unit design size: the camera walks
+// within a couple of units of both.
+constexpr int DESIGN = 256, SCALE = 2;
+
+// Where a design-space point lies in a course of `w` x `h` cells, every other row shifted by
+// half a cell: the cell and the distance to its nearest edge.
+struct Course {
+    int col, row;
+    float edge;
+};
+
+Course courseAt(float x, float y, float w, float h)
+{
+    const int row = static_cast<int>(y / h);
+    const float xs = std::fmod(x + (row % 2) * w / 2, static_cast<float>(DESIGN));
+    const float ix = std::fmod(xs, w), iy = std::fmod(y, h);
+    return {static_cast<int>(xs / w), row, std::fmin(std::fmin(ix, w - ix), std::fmin(iy, h - iy))};
+}
+
 // Red-brown bricks with grimy mortar, tileable.
 Image makeQuorvBricks()
 {
-    const int size = 256, bw = 64, bh = 32;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
-        const int row = y / bh;
-        const int xs = (x + (row % 2) * bw / 2) % size;
-        const int col = xs / bw;
-        const float ex = std::fmin(xs % bw, bw - xs % bw), ey = std::fmin(y % bh, bh - y % bh);
-        const float mortar = 1 - smooth(1.5f, 3.5f, std::fmin(ex, ey));
-        const float tone = cellRandom(col, row, 5);
+    return paintScaled(DESIGN, DESIGN, SCALE, [&](float x, float y) -> Rgba {
+        const Course b = courseAt(x, y, 64, 32);
+        const float mortar = 1 - smooth(1.5f, 3.5f, b.edge);
+        const float tone = cellRandom(b.col, b.row, 5);
         Rgba brick = mix(hex(0x7a2e1c), hex(0xb8543a), tone);
-        brick = mix(brick, hex(0x3a1a14), 0.5f * fbm(x / 16.0f, y / 16.0f, 16, 4, 9));
-        const float grime = smooth(0.55f, 0.85f, fbm(x / 64.0f, y / 32.0f, 4, 4, 17));
+        brick = mix(brick, hex(0x3a1a14), 0.5f * fbm(x / 16.0f, y / 16.0f, 16, 5, 9));
+        const float grime = smooth(0.55f, 0.85f, fbm(x / 64.0f, y / 32.0f, 4, 5, 17));
         Rgba c = mix(brick, hex(0x6a6460), mortar);
         return mix(c, hex(0x1c1a1c), grime * 0.6f);
     });
@@ -43,17 +58,14 @@ Image makeQuorvBricks()
 // Dark wet cobblestones with blue sheen, tileable.
 Image makeQuorvCobbles()
 {
-    const int size = 256, cell = 32;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
-        const int row = y / cell;
-        const int xs = (x + (row % 2) * cell / 2) % size;
-        const float jitter = 3 * fbm(x / 8.0f, y / 8.0f, 32, 2, 2);
-        const float ex = std::fmin(xs % cell, cell - xs % cell), ey = std::fmin(y % cell, cell - y % cell);
-        const float edge = smooth(1.0f, 6.0f + jitter, std::fmin(ex, ey));
-        const float tone = cellRandom(xs / cell, row, 31);
-        Rgba stone = mix(hex(0x3c3e48), hex(0x6a6878), tone * 0.8f + 0.2f * fbm(x / 8.0f, y / 8.0f, 32, 3, 4));
+    return paintScaled(DESIGN, DESIGN, SCALE, [&](float x, float y) -> Rgba {
+        const Course c = courseAt(x, y, 32, 32);
+        const float jitter = 3 * fbm(x / 8.0f, y / 8.0f, 32, 3, 2);
+        const float edge = smooth(1.0f, 6.0f + jitter, c.edge);
+        const float tone = cellRandom(c.col, c.row, 31);
+        Rgba stone = mix(hex(0x3c3e48), hex(0x6a6878), tone * 0.8f + 0.2f * fbm(x / 8.0f, y / 8.0f, 32, 4, 4));
         // The rounded top of each stone catches the lamp: a bluish wet sheen.
-        stone = mix(stone, hex(0x9ab0d8), 0.35f * edge * edge * fbm(x / 32.0f, y / 32.0f, 8, 3, 6));
+        stone = mix(stone, hex(0x9ab0d8), 0.35f * edge * edge * fbm(x / 32.0f, y / 32.0f, 8, 4, 6));
         return mix(hex(0x121216), stone, edge);
     });
 }
@@ -76,7 +88,7 @@ Image makeQuorvNight()
 // A warm lit window with frame and curtains.
 Image makeQuorvWindow()
 {
-    const int size = 128;
+    const int size = 256;
     return paintImage(size, size, [&](int x, int y) -> Rgba {
         const float u = x / float(size), v = y / float(size);
         const float glow = 1 - 0.6f * std::hypot(u - 0.5f, v - 0.4f);
