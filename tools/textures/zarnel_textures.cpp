@@ -23,15 +23,16 @@ Image makeZarnelSpace()
     });
 }
 
-// Banded amber gas giant with a storm, wraps around.
+// Banded amber gas giant with a storm, wraps around; painted at 1024 x 512 from its 512 x 256
+// design, so the planet is at most about once magnified where it is largest on screen.
 Image makeZarnelPlanet()
 {
     const int width = 512, height = 256;
-    return paintImage(width, height, [&](int x, int y) -> Rgba {
-        const float warp = fbm(x / 64.0f, y / 32.0f, 8, 4, 411) - 0.5f;
+    return paintScaled(width, height, 2, [&](float x, float y) -> Rgba {
+        const float warp = fbm(x / 64.0f, y / 32.0f, 8, 5, 411) - 0.5f;
         const float band = 0.5f + 0.5f * std::sin((y / static_cast<float>(height) + 0.08f * warp) * PI * 14);
         Rgba c = mix(hex(0x7a3a14), hex(0xf0c080), band);
-        c = mix(c, hex(0xfff0d8), smooth(0.6f, 0.9f, fbm(x / 16.0f, y / 8.0f, 32, 3, 412)) * 0.3f);
+        c = mix(c, hex(0xfff0d8), smooth(0.6f, 0.9f, fbm(x / 16.0f, y / 8.0f, 32, 4, 412)) * 0.3f);
         const float storm = std::hypot((x - 340) / 28.0f, (y - 150) / 16.0f);
         c = mix(c, hex(0xc03a1a), (1 - smooth(0.6f, 1.0f, storm)) * 0.9f);
         return c;
