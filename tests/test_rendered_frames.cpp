@@ -368,6 +368,25 @@ void wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow(const Stills& s)
     EXPECT_GT(tinted, 4000);
 }
 
+// Bramsk's camera starts 1.5 units above the board's centre, looking straight down: there the
+// compass rose fills the frame with crisp outlines. A board texture magnified ten times shows a
+// smooth smear with no such edge: neighbours differing by more than 60 levels a channel.
+void bramskStartsOnACrispBoard(const Stills& s)
+{
+    const Frame& f = *s[0];
+    int edges = 0;
+    for (int y = 0; y < f.height(); y += 4) {
+        for (int x = 1; x < f.width(); ++x) {
+            const irr::video::SColor a = f.pixel(x - 1, y), b = f.pixel(x, y);
+            const int step = static_cast<int>(a.getRed() + a.getGreen() + a.getBlue()) -
+                             static_cast<int>(b.getRed() + b.getGreen() + b.getBlue());
+            edges += std::abs(step) > 180;
+        }
+    }
+    std::printf("sharp steps in Bramsk's first view: %d\n", edges);
+    EXPECT_GT(edges, 100);
+}
+
 // ---- The table: each check, the demo times (seconds) of its stills, in the order it reads them.
 
 struct RenderedCase {
@@ -389,6 +408,7 @@ const RenderedCase CASES[] = {
     {"ThreeLinesBelowTheYearThenTheFootnoteAtTheBottom", {9.6, 12.3}, threeLinesBelowTheYearThenTheFootnoteAtTheBottom},
     {"OstrelFillsTheScreenAndMoves", {35, 45}, ostrelFillsTheScreenAndMoves},
     {"QuorvAndBramskAreLitTexturedScenes", {60, 76}, quorvAndBramskAreLitTexturedScenes},
+    {"BramskStartsOnACrispBoard", {68.1}, bramskStartsOnACrispBoard},
     {"VopAndPlimsoAreLitWithTheirSubjectInTheMiddle", {93, 106}, vopAndPlimsoAreLitWithTheirSubjectInTheMiddle},
     {"WendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow", {115, 125, 145},
      wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow},
