@@ -42,39 +42,55 @@ void setSchedule(const Schedule& rows)
 
 EventReceiver::~EventReceiver() = default;
 
+namespace {
+// The player's keys: what each does, and what the help and the manual page say of it. A key
+// is added by adding its row.
+struct PlayerKey {
+    EKEY_CODE key;
+    PlayerCommand command;
+    const char* name; // as printed on the key
+    const char* does;
+};
+
+const PlayerKey PLAYER_KEYS[] = {
+    {KEY_SPACE, {PlayerCommand::TOGGLE_PAUSE}, "Space", "pause and resume, picture and music together"},
+    {KEY_LEFT, {PlayerCommand::SEEK_BY, -SHORT_SEEK_MS}, "Left", "5 seconds back"},
+    {KEY_RIGHT, {PlayerCommand::SEEK_BY, SHORT_SEEK_MS}, "Right", "5 seconds forward"},
+    {KEY_PRIOR, {PlayerCommand::SEEK_BY, -LONG_SEEK_MS}, "Page Up", "30 seconds back"},
+    {KEY_NEXT, {PlayerCommand::SEEK_BY, LONG_SEEK_MS}, "Page Down", "30 seconds forward"},
+    {KEY_HOME, {PlayerCommand::SEEK_TO_START}, "Home", "back to the start"},
+    {KEY_ESCAPE, {PlayerCommand::END}, "Escape", "end the demo (so does closing the window)"},
+};
+} // namespace
+
 PlayerCommand playerCommandFor(const SEvent& event)
 {
     if (event.EventType != EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown)
         return {};
-    switch (event.KeyInput.Key) {
-    case KEY_SPACE:
-        return {PlayerCommand::TOGGLE_PAUSE};
-    case KEY_LEFT:
-        return {PlayerCommand::SEEK_BY, -SHORT_SEEK_MS};
-    case KEY_RIGHT:
-        return {PlayerCommand::SEEK_BY, SHORT_SEEK_MS};
-    case KEY_PRIOR:
-        return {PlayerCommand::SEEK_BY, -LONG_SEEK_MS};
-    case KEY_NEXT:
-        return {PlayerCommand::SEEK_BY, LONG_SEEK_MS};
-    case KEY_HOME:
-        return {PlayerCommand::SEEK_TO_START};
-    default:
-        return {};
+    for (const PlayerKey& row : PLAYER_KEYS) {
+        if (row.key == event.KeyInput.Key)
+            return row.command;
     }
+    return {};
+}
+
+std::vector<KeyDoc> playerKeyDocs()
+{
+    std::vector<KeyDoc> docs;
+    for (const PlayerKey& row : PLAYER_KEYS)
+        docs.push_back({row.name, row.does});
+    return docs;
 }
 
 bool EventReceiver::OnEvent(const SEvent& event)
 {
-    if (event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown
-        && event.KeyInput.Key == KEY_ESCAPE) {
-        running = false;
-        return true;
-    }
     const PlayerCommand command = playerCommandFor(event);
     if (command.kind == PlayerCommand::NONE)
         return false;
-    pendingCommand = command;
+    if (command.kind == PlayerCommand::END)
+        running = false;
+    else
+        pendingCommand = command;
     return true;
 }
 
@@ -250,6 +266,7 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
 {
     switch (command.kind) {
     case PlayerCommand::NONE:
+    case PlayerCommand::END: // ended by the receiver already
         return;
     case PlayerCommand::TOGGLE_PAUSE:
         clock.togglePause(now);

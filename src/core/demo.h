@@ -6,6 +6,9 @@
 #include <irrlicht.h>
 
 #include <functional>
+#include <vector>
+
+#include "core/command_docs.h"
 
 struct Schedule;
 
@@ -16,21 +19,26 @@ constexpr double DEMO_LENGTH = 195.0;
 // What every frame is cleared to before the effects draw (A8R8G8B8).
 constexpr irr::u32 CLEAR_COLOUR = 0xff223355;
 
-// What a key asks of the player: nothing, pause or resume, a jump by `seekMs`, or back to 0.
+// What a key asks of the player: nothing, pause or resume, a jump by `seekMs`, back to 0, or
+// the end of the demo.
 struct PlayerCommand {
-    enum Kind { NONE, TOGGLE_PAUSE, SEEK_BY, SEEK_TO_START } kind = NONE;
+    enum Kind { NONE, TOGGLE_PAUSE, SEEK_BY, SEEK_TO_START, END } kind = NONE;
     int seekMs = 0; // with SEEK_BY
 };
 
 // The player's keys, pressed down: Space pauses and resumes; Left and Right jump 5 s back and
-// forward, Page Up and Page Down 30 s; Home goes back to 0. Any other key or event: NONE.
+// forward, Page Up and Page Down 30 s; Home goes back to 0; Escape ends the demo. Any other
+// key or event: NONE.
 PlayerCommand playerCommandFor(const irr::SEvent& event);
+
+// The player's keys in the order the help lists them, one row per key.
+std::vector<KeyDoc> playerKeyDocs();
 
 class EventReceiver : public irr::IEventReceiver {
 public:
     ~EventReceiver() override;
-    // Escape pressed down ends the demo; a player key (playerCommandFor) is kept for the frame
-    // loop's next turn (takePlayerCommand); every other event is left alone.
+    // Escape pressed down ends the demo; another player key (playerCommandFor) is kept for the
+    // frame loop's next turn (takePlayerCommand); every other event is left alone.
     bool OnEvent(const irr::SEvent& event) override;
 };
 
