@@ -15,12 +15,13 @@
 
 int main(int argc, char** argv)
 {
-    if (answerInfoOption(argc, argv, "jubilee", playerHelp(DEMO_LENGTH).c_str()))
+    const Schedule schedule = showSchedule();
+    if (answerInfoOption(argc, argv, "jubilee", playerHelp(schedule.length).c_str()))
         return 0;
     std::string commandLine;
     std::string why;
     int fromMs = 0;
-    if (!readPlayerArguments(argc, argv, DEMO_LENGTH, commandLine, fromMs, why)) {
+    if (!readPlayerArguments(argc, argv, schedule.length, commandLine, fromMs, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
     }
 
     beginTimerResolution();
-    const bool ok = runDemo(showSchedule(), commandLine.c_str(), fromMs);
+    const bool ok = runDemo(schedule, commandLine.c_str(), fromMs);
     endTimerResolution();
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "capture/capture.h"
 #include "core/demo.h"
 #include "core/player_options.h"
+#include "fx/schedule.h"
 #include "test_support.h"
 
 namespace {
@@ -17,7 +18,7 @@ const std::string PACKAGING = std::string(JUBILEE_BUILD_DIR) + "/packaging/";
 std::string lengthText()
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", DEMO_LENGTH);
+    std::snprintf(text, sizeof text, "%g", showSchedule().length);
     return text;
 }
 
@@ -29,7 +30,7 @@ std::string roff(const std::string& name)
 
 std::vector<OptionDoc> everyOption()
 {
-    std::vector<OptionDoc> all = playerOptionDocs(DEMO_LENGTH);
+    std::vector<OptionDoc> all = playerOptionDocs(showSchedule().length);
     for (const OptionDoc& o : captureOptionDocs())
         all.push_back(o);
     return all;
@@ -98,7 +99,7 @@ TEST(Readme, AgreesWithTheOptionTablesTheKeysAndTheLength)
             options.insert(o.name);
     }
     EXPECT_EQ(listed, options) << "the README's table of jubilee-capture's options";
-    for (const OptionDoc& o : playerOptionDocs(DEMO_LENGTH))
+    for (const OptionDoc& o : playerOptionDocs(showSchedule().length))
         EXPECT_NE(readme.find("`" + o.name), std::string::npos) << o.name;
     for (const KeyDoc& k : playerKeyDocs())
         EXPECT_NE(readme.find(k.key), std::string::npos) << k.key;

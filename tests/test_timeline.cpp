@@ -169,9 +169,9 @@ TEST(Timeline, RowsTileTheShowWithoutGapsAndThePuffsComeLastOverAllOfIt)
     const TimelineEntry& puffs = timeline[TIMELINE_ROWS - 1];
     EXPECT_EQ(puffs.fx, &puffPtsFx);
     EXPECT_LE(puffs.showStart, 0.0);
-    EXPECT_GE(puffs.showEnd, DEMO_LENGTH);
+    EXPECT_GE(puffs.showEnd, showSchedule().length);
     EXPECT_EQ(timeline[0].showStart, 0.0);
-    EXPECT_GE(timeline[TIMELINE_ROWS - 2].showEnd, DEMO_LENGTH);
+    EXPECT_GE(timeline[TIMELINE_ROWS - 2].showEnd, showSchedule().length);
     for (int i = 0; i < TIMELINE_ROWS; ++i) {
         const TimelineEntry& row = timeline[i];
         SCOPED_TRACE(row.name);

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/demo.h"
+#include "fx/schedule.h"
 
 namespace {
 
@@ -170,8 +171,8 @@ bool checkTogether(const CaptureOptions& options, std::string& error)
 {
     if (!options.videoFile.empty() && (options.width % 2 || options.height % 2))
         error = "--video needs an even width and height";
-    else if (options.fromMs >= DEMO_LENGTH * 1000)
-        error = "--from is at or past the demo's end (" + seconds(static_cast<int>(DEMO_LENGTH * 1000)) + " s)";
+    else if (options.fromMs >= showSchedule().length * 1000)
+        error = "--from is at or past the demo's end (" + seconds(static_cast<int>(showSchedule().length * 1000)) + " s)";
     else if (options.untilMs >= 0 && options.untilMs < options.fromMs)
         error = "--until is before --from";
     else if (!options.stillsMs.empty() && options.stillsMs.front() < options.fromMs)

@@ -28,11 +28,20 @@ EventReceiver eventReceiver;
 int frameCount = 0;
 int frameTimeMs = 0; // the demo time of the last frame drawn
 PlayerCommand pendingCommand;
-Schedule schedule = {nullptr, 0, nullptr};
+Schedule schedule = {nullptr, 0, nullptr, 0.0};
 
 constexpr int SHORT_SEEK_MS = 5000;
 constexpr int LONG_SEEK_MS = 30000;
-constexpr int DEMO_LENGTH_MS = static_cast<int>(DEMO_LENGTH * 1000);
+
+int demoLengthMs()
+{
+    return static_cast<int>(schedule.length * 1000);
+}
+} // namespace
+
+double demoLength()
+{
+    return schedule.length;
 }
 
 void setSchedule(const Schedule& rows)
@@ -235,7 +244,7 @@ bool loopGoesOn()
         running = false;
     if (!running)
         return false;
-    if (frameTimeMs >= DEMO_LENGTH_MS)
+    if (frameTimeMs >= demoLengthMs())
         running = false;
     return true;
 }
@@ -276,7 +285,7 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
     case PlayerCommand::SEEK_TO_START: {
         const int from = clock.tick(now);
         const int to = command.kind == PlayerCommand::SEEK_BY ? from + command.seekMs : 0;
-        clock.seek(std::min(std::max(to, 0), DEMO_LENGTH_MS), now);
+        clock.seek(std::min(std::max(to, 0), demoLengthMs()), now);
         seekMusic(clock.tick(now) / 1000.0);
         return;
     }

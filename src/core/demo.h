@@ -13,9 +13,10 @@
 struct Schedule;
 
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
-extern bool running;                // cleared by Escape and by the 195-second end
+extern bool running;                // cleared by Escape and by the show's end
 
-constexpr double DEMO_LENGTH = 195.0;
+// The length in seconds of the schedule set (setSchedule): the show's end; 0 before one is set.
+double demoLength();
 // What every frame is cleared to before the effects draw (A8R8G8B8).
 constexpr irr::u32 CLEAR_COLOUR = 0xff223355;
 

@@ -1,9 +1,13 @@
 // docgen: writes the documents that list the programs' options and keys (the manual page, the
 // archives' README.txt files) from the tables the programs themselves parse and obey, so they
-// cannot disagree.
+// cannot disagree, and the schedule file the soundtrack's marks are read from.
 //   docgen TEMPLATE OUT VERSION
-// Each @NAME@ of the template is replaced (see FIELDS); an unknown one stops the build:
+//   docgen --schedule OUT
+// Each @NAME@ of the template is replaced (see fields()); an unknown one stops the build:
 //   docgen: [packaging/jubilee.6.in:12] unknown field @KEYZ@
+// The schedule file is "length L" and one "row NAME SHOW_START SHOW_END HOLD_START HOLD_END"
+// per timeline row, in seconds; it is rewritten only when it changes, so that a rebuilt
+// effect does not make the music again.
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -15,13 +19,14 @@
 #include "capture/capture.h"
 #include "core/demo.h"
 #include "core/player_options.h"
+#include "fx/schedule.h"
 
 namespace {
 
 std::string lengthText()
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", DEMO_LENGTH);
+    std::snprintf(text, sizeof text, "%g", showSchedule().length);
     return text;
 }
 
@@ -100,7 +105,7 @@ struct Field {
 
 std::vector<Field> fields(const std::string& version)
 {
-    const double length = DEMO_LENGTH;
+    const double length = showSchedule().length;
     return {
         {"VERSION", [version] { return version; }},
         {"LENGTH", [] { return lengthText(); }},
@@ -120,12 +125,41 @@ int fail(const std::string& where, const std::string& what)
     return 1;
 }
 
+std::string scheduleText()
+{
+    const Schedule schedule = showSchedule();
+    std::string out = "# The show's schedule in seconds, from the timeline table (src/fx/schedule.cpp).\n";
+    char line[256];
+    std::snprintf(line, sizeof line, "length %.10g\n", schedule.length);
+    out += line;
+    for (int i = 0; i < schedule.count; ++i) {
+        const TimelineEntry& row = schedule.rows[i];
+        std::snprintf(line, sizeof line, "row %s %.10g %.10g %.10g %.10g\n", row.name, row.showStart, row.showEnd,
+                      row.holdStart, row.holdEnd);
+        out += line;
+    }
+    return out;
+}
+
+// Writes `text` to `path` unless the file already holds it.
+bool writeWhenChanged(const std::string& path, const std::string& text)
+{
+    std::ifstream old(path, std::ios::binary);
+    std::ostringstream had;
+    if (old && (had << old.rdbuf()) && had.str() == text)
+        return true;
+    std::ofstream file(path, std::ios::binary);
+    return static_cast<bool>(file << text);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--schedule")
+        return writeWhenChanged(argv[2], scheduleText()) ? 0 : fail(argv[2], "cannot write the file");
     if (argc != 4) {
-        std::fprintf(stderr, "docgen: usage: docgen TEMPLATE OUT VERSION\n");
+        std::fprintf(stderr, "docgen: usage: docgen TEMPLATE OUT VERSION | docgen --schedule OUT\n");
         return 2;
     }
     const std::string templatePath = argv[1], outPath = argv[2];
