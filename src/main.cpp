@@ -18,10 +18,9 @@ int main(int argc, char** argv)
     const Schedule schedule = showSchedule();
     if (answerInfoOption(argc, argv, "jubilee", playerHelp(schedule.length).c_str()))
         return 0;
-    std::string commandLine;
+    PlayerArguments arguments;
     std::string why;
-    int fromMs = 0;
-    if (!readPlayerArguments(argc, argv, schedule.length, commandLine, fromMs, why)) {
+    if (!readPlayerArguments(argc, argv, schedule.length, arguments, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
@@ -32,7 +31,7 @@ int main(int argc, char** argv)
     }
 
     beginTimerResolution();
-    const bool ok = runDemo(schedule, commandLine.c_str(), fromMs);
+    const bool ok = runDemo(schedule, arguments.commandLine.c_str(), arguments.fromMs, arguments.watch);
     endTimerResolution();
     return ok ? 0 : 1;
 }

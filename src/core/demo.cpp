@@ -7,8 +7,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 
+#include "core/data_watch.h"
 #include "core/fx.h"
 #include "core/graphics_needs.h"
 #include "core/music.h"
@@ -294,9 +296,12 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
 
 } // namespace
 
-bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
+bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool watch)
 {
     installQuitSignals();
+    if (watch)
+        setReportSink(reportToStderr);
+    std::unique_ptr<DataWatch> dataWatch(watch ? new DataWatch("data", rows) : nullptr);
     if (!startDemo(rows, commandLine))
         return false;
     ITimer* timer = device->getTimer();
@@ -311,6 +316,8 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
     while (loopGoesOn()) {
         obey(takePlayerCommand(), clock, timer->getRealTime());
         const int timeMs = clock.tick(timer->getRealTime());
+        if (dataWatch)
+            dataWatch->poll(timer->getRealTime(), timeMs, clock.paused());
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs;

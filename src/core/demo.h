@@ -57,8 +57,10 @@ bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {}
 
 // Installs the quit-signal handlers, then start-up, frame loop and shut-down over `schedule`,
 // the show and its music starting at demo time `fromMs`; the player's keys pause and seek
-// both together. False only when the device cannot be created.
-bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0);
+// both together. With `watch`, what reads a file the build rewrites under data/ is set up
+// again as it plays (core/data_watch.h), and reports go to standard error, never to a box.
+// False only when the device cannot be created.
+bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, bool watch = false);
 
 // Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
 // it, a test drawing frames without start-up sets it itself. The rows must outlive the loop.

@@ -44,6 +44,8 @@ std::vector<OptionDoc> playerOptionDocs(double showLength)
         {"w", "", "a first argument starting with w or W (w, W, wide, ...): a 1280x720 window that can be "
                   "resized; any other argument, or none: full screen at the screen's own size"},
         {"--from", "T", "start the show and its music T seconds in (0 <= T < " + wholeSeconds(showLength) + ")"},
+        {"--watch", "", "while it plays, set up again what reads a file the build rewrites under data/ "
+                        "(a shader, a texture, a scene, the music ...), at the same demo time"},
         {"--help", "", "print the usage, the options and the keys, and exit"},
         {"--version", "", "print the version and exit"},
     };
@@ -51,7 +53,7 @@ std::vector<OptionDoc> playerOptionDocs(double showLength)
 
 std::string playerHelp(double showLength)
 {
-    return "usage: jubilee [w] [--from T] [--help] [--version]\n\n"
+    return "usage: jubilee [w] [--from T] [--watch] [--help] [--version]\n\n"
            "A self-running real-time audiovisual demo with music, "
         + wholeSeconds(showLength) + " seconds long.\n\n" + optionHelpLines(playerOptionDocs(showLength), 19)
         + "\nKeys while it plays:\n" + keyHelpLines(playerKeyDocs(), 19)
@@ -59,11 +61,15 @@ std::string playerHelp(double showLength)
           "../share/jubilee/ from the program's folder.\n";
 }
 
-bool readPlayerArguments(int argc, char** argv, double showLength, std::string& commandLine, int& fromMs,
-                         std::string& why)
+bool readPlayerArguments(int argc, char** argv, double showLength, PlayerArguments& arguments, std::string& why)
 {
+    std::string& commandLine = arguments.commandLine;
     for (int i = 1; i < argc; ++i) {
         const char* value = nullptr;
+        if (std::strcmp(argv[i], "--watch") == 0) {
+            arguments.watch = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--from") == 0) {
             value = i + 1 < argc ? argv[++i] : nullptr;
         } else if (std::strncmp(argv[i], "--from=", 7) == 0) {
@@ -74,7 +80,7 @@ bool readPlayerArguments(int argc, char** argv, double showLength, std::string& 
             commandLine += argv[i];
             continue;
         }
-        if (!parseFrom(value, showLength, fromMs, why))
+        if (!parseFrom(value, showLength, arguments.fromMs, why))
             return false;
     }
     return true;

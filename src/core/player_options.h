@@ -13,8 +13,14 @@ std::vector<OptionDoc> playerOptionDocs(double showLength);
 // The whole --help text: usage, options, keys (playerKeyDocs) and where the data is read.
 std::string playerHelp(double showLength);
 
-// Takes --from T (or --from=T) out of the arguments and joins the rest, one space apart, into
-// the command-line text (its first character asks for a window: wantsWindow). False, with the
-// reason in `why`, when T is missing, not a number or not within 0 <= T < showLength.
-bool readPlayerArguments(int argc, char** argv, double showLength, std::string& commandLine, int& fromMs,
-                         std::string& why);
+// What the command line asks of the player.
+struct PlayerArguments {
+    std::string commandLine; // the other arguments, one space apart (wantsWindow reads it)
+    int fromMs = 0;          // --from
+    bool watch = false;      // --watch
+};
+
+// Takes --from T (or --from=T) and --watch out of the arguments and joins the rest into the
+// command-line text. False, with the reason in `why`, when T is missing, not a number or not
+// within 0 <= T < showLength.
+bool readPlayerArguments(int argc, char** argv, double showLength, PlayerArguments& arguments, std::string& why);
