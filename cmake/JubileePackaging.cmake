@@ -60,9 +60,10 @@ set(CPACK_PACKAGE_VENDOR rOOv)
 set(CPACK_PACKAGE_CONTACT "${JUBILEE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "self-running real-time audiovisual demo")
 set(CPACK_PACKAGE_DESCRIPTION [[
-jubilee plays a fixed show, a little over three minutes, to its own music: typed
-title texts, a logo drawn as a cloud of points, seven short 3D scenes and
-closing credits, with a cloud of soft puffs that flares at every hand-over.
+jubilee plays a fixed show of a little over three minutes to its own
+synthesised music: typed title texts, a logo drawn as a cloud of points, seven
+short 3D scenes and closing credits, with a cloud of soft puffs that flares at
+every hand-over.
 It needs an OpenGL driver.
 
 jubilee-capture renders the same show on a fixed clock to stills or a video.]])
