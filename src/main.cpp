@@ -1,93 +1,26 @@
-// Entry point of `jubilee`: answers --help and --version, takes --from, finds the data folder,
-// joins the other arguments into the command-line text and runs the show's schedule. "jubilee w"
+// Entry point of `jubilee`: answers --help and --version, reads its command line
+// (core/player_options.h), finds the data folder and runs the show's schedule. "jubilee w"
 // runs in a 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
 // the data folder is missing or the window cannot be made.
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "core/demo.h"
+#include "core/player_options.h"
 #include "core/program_info.h"
 #include "fx/schedule.h"
 #include "platform/data_folder.h"
 #include "platform/message_box.h"
 #include "platform/timer_resolution.h"
 
-namespace {
-
-const char* const HELP =
-    "usage: jubilee [w] [--from T] [--help] [--version]\n"
-    "\n"
-    "A self-running real-time audiovisual demo with music, 195 seconds long.\n"
-    "\n"
-    "  w, W, wide, ...  a first argument starting with w or W: a 1280x720 window\n"
-    "                   any other argument, or none: full screen at the screen's own size\n"
-    "  --from T         start the show and its music T seconds in (0 <= T < 195)\n"
-    "  --help           show this text and exit\n"
-    "  --version        show the version and exit\n"
-    "\n"
-    "Keys while it plays:\n"
-    "  Space                pause and resume, picture and music together\n"
-    "  Left, Right          5 seconds back, forward\n"
-    "  Page Up, Page Down   30 seconds back, forward\n"
-    "  Home                 back to the start\n"
-    "  Escape               end the demo (so does closing the window)\n"
-    "\n"
-    "Its data is read from data/ in the working folder, beside the program, or in\n"
-    "../share/jubilee/ from the program's folder.\n";
-
-// The seconds of "--from T" as whole ms; false, with the reason in `why`, when T is not a
-// number of seconds within the show.
-bool parseFrom(const char* text, int& ms, std::string& why)
-{
-    char* end = nullptr;
-    const double seconds = text ? std::strtod(text, &end) : 0.0;
-    if (!text || end == text || *end != '\0' || !std::isfinite(seconds)) {
-        why = std::string("--from needs a number of seconds, not \"") + (text ? text : "") + "\"";
-        return false;
-    }
-    if (seconds < 0 || seconds >= DEMO_LENGTH) {
-        why = std::string("--from ") + text + ": the show runs from 0 to 195 seconds";
-        return false;
-    }
-    ms = static_cast<int>(std::lround(seconds * 1000));
-    return true;
-}
-
-// Takes --from T (or --from=T) out of the arguments and joins the rest, one space apart, into
-// the command-line text. False, with the reason in `why`, for a bad or missing T.
-bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs, std::string& why)
-{
-    for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--from") == 0) {
-            value = i + 1 < argc ? argv[++i] : nullptr;
-        } else if (std::strncmp(argv[i], "--from=", 7) == 0) {
-            value = argv[i] + 7;
-        } else {
-            if (!commandLine.empty())
-                commandLine += ' ';
-            commandLine += argv[i];
-            continue;
-        }
-        if (!parseFrom(value, fromMs, why))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    if (answerInfoOption(argc, argv, "jubilee", HELP))
+    const Schedule schedule = showSchedule();
+    if (answerInfoOption(argc, argv, "jubilee", playerHelp(schedule.length).c_str()))
         return 0;
-    std::string commandLine;
+    PlayerArguments arguments;
     std::string why;
-    int fromMs = 0;
-    if (!readArguments(argc, argv, commandLine, fromMs, why)) {
+    if (!readPlayerArguments(argc, argv, schedule.length, arguments, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
@@ -98,7 +31,7 @@ int main(int argc, char** argv)
     }
 
     beginTimerResolution();
-    const bool ok = runDemo(showSchedule(), commandLine.c_str(), fromMs);
+    const bool ok = runDemo(schedule, arguments.commandLine.c_str(), arguments.fromMs, arguments.watch);
     endTimerResolution();
     return ok ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "core/demo.h"
+#include "fx/schedule.h"
 
 bool prepareOutputFolder(const std::string& folder, std::string& error)
 {
@@ -108,7 +109,7 @@ void walkFrames(const CaptureOptions& options, Visit visit)
         visit(index, still || video, video);
         if (ending)
             return;
-        ending = timeMs >= DEMO_LENGTH * 1000;
+        ending = timeMs >= showSchedule().length * 1000;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_docs.h"
 #include "text/layout_area.h"
 
 struct CaptureOptions {
@@ -43,6 +44,8 @@ std::string captureHelp();
 
 // The names of all options ("--fps" ...), in the help's order.
 std::vector<std::string> captureOptionNames();
+// Every option with its value's name and help, in the help's order (for the documents).
+std::vector<OptionDoc> captureOptionDocs();
 
 // The arguments (program name excluded) that make job k of n of a --jobs capture: the options
 // that decide what it draws and where it goes, and --slice K/N. Parsed, they give back

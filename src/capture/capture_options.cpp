@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 #include "core/demo.h"
+#include "fx/schedule.h"
 
 namespace {
 
@@ -153,8 +153,8 @@ const OptionRow OPTIONS[] = {
          v = std::to_string(o.slice) + "/" + std::to_string(o.slices);
          return o.slices > 1;
      }},
-    {"--help", nullptr, "", "show this text and exit", nullptr, never},
-    {"--version", nullptr, "", "show the version and exit", nullptr, never},
+    {"--help", nullptr, "", "print the usage and the options, and exit", nullptr, never},
+    {"--version", nullptr, "", "print the version and exit", nullptr, never},
 };
 
 const OptionRow* findOption(const std::string& name)
@@ -171,8 +171,8 @@ bool checkTogether(const CaptureOptions& options, std::string& error)
 {
     if (!options.videoFile.empty() && (options.width % 2 || options.height % 2))
         error = "--video needs an even width and height";
-    else if (options.fromMs >= DEMO_LENGTH * 1000)
-        error = "--from is at or past the demo's end (" + seconds(static_cast<int>(DEMO_LENGTH * 1000)) + " s)";
+    else if (options.fromMs >= showSchedule().length * 1000)
+        error = "--from is at or past the demo's end (" + seconds(static_cast<int>(showSchedule().length * 1000)) + " s)";
     else if (options.untilMs >= 0 && options.untilMs < options.fromMs)
         error = "--until is before --from";
     else if (!options.stillsMs.empty() && options.stillsMs.front() < options.fromMs)
@@ -251,30 +251,21 @@ std::string captureUsage()
 
 std::string captureHelp()
 {
-    constexpr size_t HELP_COLUMN = 24, WIDTH = 80;
-    std::string help = captureUsage();
-    help += "\nRuns the demo on a fixed-step clock and saves stills, a video or timings.\n\n";
-    for (const OptionRow& row : OPTIONS) {
-        std::string line = "  " + std::string(row.name) + (row.value ? std::string(" ") + row.value : "");
-        line.resize(std::max(HELP_COLUMN, line.size() + 1), ' ');
-        // The text's words, wrapped to the width.
-        std::istringstream words(row.help);
-        bool first = true;
-        for (std::string word; words >> word; first = false) {
-            if (!first && line.size() + 1 + word.size() > WIDTH) {
-                help += line + "\n";
-                line = std::string(HELP_COLUMN, ' ');
-                first = true;
-            }
-            line += (first ? "" : " ") + word;
-        }
-        help += line + "\n";
-    }
-    return help + "\nReports go to standard error. On a machine without a display, run it under\nxvfb-run.\n"
+    return captureUsage() + "\nRuns the demo on a fixed-step clock and saves stills, a video or timings.\n\n"
+        + optionHelpLines(captureOptionDocs(), 24)
+        + "\nReports go to standard error. On a machine without a display, run it under\nxvfb-run.\n"
 #ifdef _WIN32
-                  "The Windows build has no --video and runs --jobs as one job (both are Linux-only).\n"
+          "The Windows build has no --video and runs --jobs as one job (both are Linux-only).\n"
 #endif
         ;
+}
+
+std::vector<OptionDoc> captureOptionDocs()
+{
+    std::vector<OptionDoc> docs;
+    for (const OptionRow& row : OPTIONS)
+        docs.push_back({row.name, row.value ? row.value : "", row.help});
+    return docs;
 }
 
 std::vector<std::string> jobArguments(const CaptureOptions& options, int k, int n)

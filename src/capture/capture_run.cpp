@@ -209,7 +209,7 @@ void showProgress(Run& run, int timeMs)
     if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
         return;
     run.lastProgress = timeMs / 1000;
-    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, DEMO_LENGTH);
+    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, showSchedule().length);
 }
 
 // Closes the video and measures the empty frame, while the demo still runs.
