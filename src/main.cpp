@@ -1,13 +1,13 @@
-// Entry point of `jubilee`: answers --help and --version, takes --from, finds the data folder,
-// joins the other arguments into the command-line text and runs the show's schedule. "jubilee w"
-// runs in a 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
+// Entry point of `jubilee`: answers --help and --version, takes --from (read by the capture's
+// option table, so both programs take it alike), finds the data folder, joins the other
+// arguments into the command-line text and runs the show's schedule. "jubilee w" runs in a
+// 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
 // the data folder is missing or the window cannot be made.
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "capture/capture.h"
 #include "core/demo.h"
 #include "core/program_info.h"
 #include "fx/schedule.h"
@@ -38,44 +38,14 @@ const char* const HELP =
     "Its data is read from data/ in the working folder, beside the program, or in\n"
     "../share/jubilee/ from the program's folder.\n";
 
-// The seconds of "--from T" as whole ms; false, with the reason in `why`, when T is not a
-// number of seconds within the show.
-bool parseFrom(const char* text, int& ms, std::string& why)
+// The arguments other than the options jubilee shares with the capture, one space apart: the
+// command-line text the show reads ("w" for a window).
+std::string joined(const std::vector<std::string>& arguments)
 {
-    char* end = nullptr;
-    const double seconds = text ? std::strtod(text, &end) : 0.0;
-    if (!text || end == text || *end != '\0' || !std::isfinite(seconds)) {
-        why = std::string("--from needs a number of seconds, not \"") + (text ? text : "") + "\"";
-        return false;
-    }
-    if (seconds < 0 || seconds >= DEMO_LENGTH) {
-        why = std::string("--from ") + text + ": the show runs from 0 to 195 seconds";
-        return false;
-    }
-    ms = static_cast<int>(std::lround(seconds * 1000));
-    return true;
-}
-
-// Takes --from T (or --from=T) out of the arguments and joins the rest, one space apart, into
-// the command-line text. False, with the reason in `why`, for a bad or missing T.
-bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs, std::string& why)
-{
-    for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--from") == 0) {
-            value = i + 1 < argc ? argv[++i] : nullptr;
-        } else if (std::strncmp(argv[i], "--from=", 7) == 0) {
-            value = argv[i] + 7;
-        } else {
-            if (!commandLine.empty())
-                commandLine += ' ';
-            commandLine += argv[i];
-            continue;
-        }
-        if (!parseFrom(value, fromMs, why))
-            return false;
-    }
-    return true;
+    std::string text;
+    for (const std::string& argument : arguments)
+        text += (text.empty() ? "" : " ") + argument;
+    return text;
 }
 
 } // namespace
@@ -84,13 +54,14 @@ int main(int argc, char** argv)
 {
     if (answerInfoOption(argc, argv, "jubilee", HELP))
         return 0;
-    std::string commandLine;
+    std::vector<std::string> rest;
     std::string why;
     int fromMs = 0;
-    if (!readArguments(argc, argv, commandLine, fromMs, why)) {
+    if (!parseShowOptions(argc, argv, fromMs, rest, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
+    const std::string commandLine = joined(rest);
     std::string missing;
     if (!enterDataFolder(missing)) {
         showWarningBox("Error/data", missing.c_str());
