@@ -18,7 +18,7 @@ if [ -f build-portable/CMakeCache.txt ] &&
   fresh=(--fresh)
 fi
 JUBILEE_LINUX_DEPS="$prefix" cmake --preset portable "${fresh[@]}" >&2
-cmake --build build-portable -j2 --target jubilee jubilee-capture >&2
+cmake --build build-portable -j"$(nproc)" --target jubilee jubilee-capture >&2
 
 version="$(build-portable/jubilee --version | cut -d' ' -f2)"
 name="jubilee-${version}-linux-x86_64"
