@@ -1,10 +1,13 @@
-// Entry point of `jubilee`: answers --help and --version, reads its command line
-// (core/player_options.h), finds the data folder and runs the show's schedule. "jubilee w"
-// runs in a 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
+// Entry point of `jubilee`: answers --help and --version, takes --from (read by the capture's
+// option table, so both programs take it alike) and --watch, finds the data folder, joins the
+// other arguments into the command-line text and runs the show's schedule. "jubilee w" runs in
+// a 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
 // the data folder is missing or the window cannot be made.
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "capture/capture.h"
 #include "core/demo.h"
 #include "core/player_options.h"
 #include "core/program_info.h"
@@ -18,12 +21,14 @@ int main(int argc, char** argv)
     const Schedule schedule = showSchedule();
     if (answerInfoOption(argc, argv, "jubilee", playerHelp(schedule.length).c_str()))
         return 0;
-    PlayerArguments arguments;
+    std::vector<std::string> rest;
     std::string why;
-    if (!readPlayerArguments(argc, argv, schedule.length, arguments, why)) {
+    int fromMs = 0;
+    if (!parseShowOptions(argc, argv, fromMs, rest, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
+    const PlayerArguments arguments = playerArguments(rest);
     std::string missing;
     if (!enterDataFolder(missing)) {
         showWarningBox("Error/data", missing.c_str());
@@ -31,7 +36,7 @@ int main(int argc, char** argv)
     }
 
     beginTimerResolution();
-    const bool ok = runDemo(schedule, arguments.commandLine.c_str(), arguments.fromMs, arguments.watch);
+    const bool ok = runDemo(schedule, arguments.commandLine.c_str(), fromMs, arguments.watch);
     endTimerResolution();
     return ok ? 0 : 1;
 }

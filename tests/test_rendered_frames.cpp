@@ -22,9 +22,6 @@
 
 namespace {
 
-// The capture's frame rate. A capture of stills draws only the stills, at their own times, and
-// every effect is a function of the time: the rate changes nothing these checks see.
-constexpr int CAPTURE_FPS = 2;
 const std::string STILLS = std::string(JUBILEE_BUILD_DIR) + "/rendered_frames";
 
 const irr::video::SColor CLEAR(CLEAR_COLOUR);
@@ -480,17 +477,16 @@ TEST(RenderedCapture, AllStills)
 {
     ASSERT_EQ(std::system(("rm -rf " + STILLS).c_str()), 0);
     std::string errors;
-    ASSERT_TRUE(captureStills(makeDemoFolder(false), allTimes(), STILLS, &errors, CAPTURE_FPS)) << errors;
+    ASSERT_TRUE(captureStills(makeDemoFolder(false), allTimes(), STILLS, &errors)) << errors;
 }
 
 // Run by CTest under xvfb-run after the capture: the fitted puffs look as the whole texture
-// squares (--puff-squares) did, at rest and in a flare. The squares are captured at the shared
-// capture's rate, so the cloud has turned alike.
+// squares (--puff-squares) did, at rest and in a flare.
 TEST(PuffsRendered, FittedPuffsLookAsWholeTextureSquaresAtRestAndInAFlare)
 {
     const std::string folder = makeDemoFolder(false);
     std::string errors;
-    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(PUFF_TIMES)), folder + "/squares", &errors, CAPTURE_FPS,
+    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(PUFF_TIMES)), folder + "/squares", &errors,
                               {"--puff-squares"})) << errors;
     for (double t : PUFF_TIMES) {
         const Frame fitted(stillPath(t)), squares(stillPath(t, folder + "/squares"));

@@ -2,23 +2,15 @@
 // command line is in capture_options.cpp, the run itself in capture_run.cpp).
 #include "capture/capture.h"
 
-#include <unistd.h>
-#ifdef _WIN32
-// Windows' folders have no search permission to check.
-#undef X_OK
-#define X_OK 0
-#endif
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "core/demo.h"
 #include "fx/schedule.h"
+#include "platform/process.h"
 
 bool prepareOutputFolder(const std::string& folder, std::string& error)
 {
@@ -30,8 +22,9 @@ bool prepareOutputFolder(const std::string& folder, std::string& error)
         error = "cannot make folder " + folder + ": " + reason.message();
         return false;
     }
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = "cannot write in folder " + folder + ": " + std::strerror(errno);
+    std::string why;
+    if (!canWriteInFolder(folder, why)) {
+        error = "cannot write in folder " + folder + ": " + why;
         return false;
     }
     return true;

@@ -13,7 +13,6 @@
 
 #include "capture/bench.h"
 #include "capture/capture.h"
-#include "capture/child_process.h"
 #include "capture/jobs.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
@@ -83,7 +82,7 @@ std::vector<double> referenceMedians(const CaptureOptions& options)
     std::vector<FrameFigures> frames;
     std::vector<double> empty;
     std::string error;
-    const bool ok = runChild(args, {-1, -1, "/dev/null"}) && readBenchCsv(csv, frames, empty, error);
+    const bool ok = runChild(args, "/dev/null") && readBenchCsv(csv, frames, empty, error);
     std::remove(csv.c_str());
     return ok ? frameMedians(frames, empty) : std::vector<double>{};
 }

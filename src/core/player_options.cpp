@@ -1,5 +1,5 @@
-// `jubilee`'s options (core/player_options.h): the table the help and the documents list, and
-// the parser of --from. Every argument that is not --from is kept as command-line text.
+// `jubilee`'s options (core/player_options.h): the table the help and the documents list; --from
+// is read by the capture's option table, the rest here.
 #include "core/player_options.h"
 
 #include <cmath>
@@ -16,24 +16,6 @@ std::string wholeSeconds(double seconds)
     char text[32];
     std::snprintf(text, sizeof text, "%g", seconds);
     return text;
-}
-
-// The seconds of "--from T" as whole ms; false, with the reason in `why`, when T is not a
-// number of seconds within the show.
-bool parseFrom(const char* text, double showLength, int& ms, std::string& why)
-{
-    char* end = nullptr;
-    const double seconds = text ? std::strtod(text, &end) : 0.0;
-    if (!text || end == text || *end != '\0' || !std::isfinite(seconds)) {
-        why = std::string("--from needs a number of seconds, not \"") + (text ? text : "") + "\"";
-        return false;
-    }
-    if (seconds < 0 || seconds >= showLength) {
-        why = std::string("--from ") + text + ": the show runs from 0 to " + wholeSeconds(showLength) + " seconds";
-        return false;
-    }
-    ms = static_cast<int>(std::lround(seconds * 1000));
-    return true;
 }
 
 } // namespace
@@ -61,27 +43,17 @@ std::string playerHelp(double showLength)
           "../share/jubilee/ from the program's folder.\n";
 }
 
-bool readPlayerArguments(int argc, char** argv, double showLength, PlayerArguments& arguments, std::string& why)
+PlayerArguments playerArguments(const std::vector<std::string>& rest)
 {
-    std::string& commandLine = arguments.commandLine;
-    for (int i = 1; i < argc; ++i) {
-        const char* value = nullptr;
-        if (std::strcmp(argv[i], "--watch") == 0) {
+    PlayerArguments arguments;
+    for (const std::string& argument : rest) {
+        if (argument == "--watch") {
             arguments.watch = true;
             continue;
         }
-        if (std::strcmp(argv[i], "--from") == 0) {
-            value = i + 1 < argc ? argv[++i] : nullptr;
-        } else if (std::strncmp(argv[i], "--from=", 7) == 0) {
-            value = argv[i] + 7;
-        } else {
-            if (!commandLine.empty())
-                commandLine += ' ';
-            commandLine += argv[i];
-            continue;
-        }
-        if (!parseFrom(value, showLength, arguments.fromMs, why))
-            return false;
+        if (!arguments.commandLine.empty())
+            arguments.commandLine += ' ';
+        arguments.commandLine += argument;
     }
-    return true;
+    return arguments;
 }

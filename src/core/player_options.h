@@ -13,14 +13,12 @@ std::vector<OptionDoc> playerOptionDocs(double showLength);
 // The whole --help text: usage, options, keys (playerKeyDocs) and where the data is read.
 std::string playerHelp(double showLength);
 
-// What the command line asks of the player.
+// What the rest of the command line asks of the player, once the options it shares with the
+// capture (--from) are read by the capture's option table.
 struct PlayerArguments {
     std::string commandLine; // the other arguments, one space apart (wantsWindow reads it)
-    int fromMs = 0;          // --from
     bool watch = false;      // --watch
 };
 
-// Takes --from T (or --from=T) and --watch out of the arguments and joins the rest into the
-// command-line text. False, with the reason in `why`, when T is missing, not a number or not
-// within 0 <= T < showLength.
-bool readPlayerArguments(int argc, char** argv, double showLength, PlayerArguments& arguments, std::string& why);
+// Takes --watch out of the arguments and joins the rest into the command-line text.
+PlayerArguments playerArguments(const std::vector<std::string>& rest);

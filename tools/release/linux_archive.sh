@@ -19,7 +19,7 @@ if [ -f build-portable/CMakeCache.txt ] &&
   fresh=(--fresh)
 fi
 JUBILEE_LINUX_DEPS="$prefix" cmake --preset portable "${fresh[@]}" >&2
-cmake --build build-portable -j2 --target jubilee jubilee-capture packaging_files >&2
+cmake --build build-portable -j"$(nproc)" --target jubilee jubilee-capture packaging_files >&2
 
 version="$(build-portable/jubilee --version | cut -d' ' -f2)"
 name="jubilee-${version}-linux-x86_64"
