@@ -335,10 +335,15 @@ std::set<long> wholeMs(const std::vector<double>& times)
     return ms;
 }
 
-// Every case's times and the puff comparison's.
+// The first scene hand-over, Ostrel's last frames over Quorv's first.
+const std::vector<double> HAND_OVER_TIMES = {51.5, 52.95};
+
+// Every case's times, the puff comparison's and the hand-over's.
 std::string allTimes()
 {
     std::set<long> ms = wholeMs(PUFF_TIMES);
+    for (double t : HAND_OVER_TIMES)
+        ms.insert(std::lround(t * 1000));
     for (const RenderedCase& c : CASES)
         for (double t : c.times)
             ms.insert(std::lround(t * 1000));
@@ -383,6 +388,45 @@ TEST(PuffsRendered, FittedPuffsLookAsWholeTextureSquaresAtRestAndInAFlare)
         ASSERT_TRUE(fitted.loaded()) << stillPath(t) << ": run RenderedCapture.AllStills first";
         ASSERT_TRUE(squares.loaded()) << t;
         EXPECT_LE(meanDifference(fitted, squares), 2.0) << t;
+    }
+}
+
+// Pixels where some channel differs by more than `tolerance`.
+int pixelsDiffering(const Frame& a, const Frame& b, int tolerance)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const irr::video::SColor p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(int(p.getRed()) - int(q.getRed())) > tolerance
+                 || std::abs(int(p.getGreen()) - int(q.getGreen())) > tolerance
+                 || std::abs(int(p.getBlue()) - int(q.getBlue())) > tolerance;
+        }
+    }
+    return n;
+}
+
+// Run by CTest under xvfb-run after the capture: while Ostrel's last frames and Quorv's first
+// are both drawn, the alley, drawn second, covers the whole picture: the same frame as with no
+// Ostrel at all (its scene file taken out of the archive, so its row is dropped). With the two
+// scenes sharing one depth buffer, the Ostrel shells cut a disc out of the alley (15 % of the
+// pixels off by more than 24 levels).
+TEST(HandOverRendered, TheAlleyDrawnSecondCoversTheSceneBeforeIt)
+{
+    const std::string folder = makeDemoFolder(false);
+    const std::string zip = folder + "/data/oldies.zip";
+    const std::string strip = "rm " + zip + " && cp " + std::string(JUBILEE_BUILD_DIR) + "/data/oldies.zip " + zip
+                              + " && zip -q -d " + zip + " data/oldies/ostrel.irr";
+    ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
+    std::string errors;
+    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(HAND_OVER_TIMES)), folder + "/alone", &errors, CAPTURE_FPS))
+        << errors;
+    EXPECT_NE(errors.find("Can't init Fx: fx_ostrel"), std::string::npos) << "Ostrel still drew: " << errors;
+    for (double t : HAND_OVER_TIMES) {
+        const Frame both(stillPath(t)), alone(stillPath(t, folder + "/alone"));
+        ASSERT_TRUE(both.loaded()) << stillPath(t) << ": run RenderedCapture.AllStills first";
+        ASSERT_TRUE(alone.loaded()) << t;
+        EXPECT_LT(pixelsDiffering(both, alone, 24), PIXELS / 1000) << t;
     }
 }
 
