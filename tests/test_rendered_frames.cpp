@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -276,6 +277,36 @@ void wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow(const Stills& s)
     EXPECT_GT(tinted, 4000);
 }
 
+// ---- The finishing pass: over the opening's even background, the vignette darkens the corners.
+
+// Mean of the three channels over a square of `half` pixels either side of (x, y).
+double meanAround(const Frame& frame, int x, int y, int half)
+{
+    double sum = 0;
+    for (int j = y - half; j < y + half; ++j)
+        for (int i = x - half; i < x + half; ++i)
+            sum += frame.pixel(i, j).getRed() + frame.pixel(i, j).getGreen() + frame.pixel(i, j).getBlue();
+    return sum / (3.0 * 4 * half * half);
+}
+
+// Each corner darker than the centre by a tenth at least (drawn without the finishing pass,
+// the clear colour is the same everywhere; the motes are too few to tip a square's mean).
+double cornerToCentre(const Frame& frame)
+{
+    const double centre = meanAround(frame, 640, 360, 40);
+    double brightest = 0;
+    for (int x : {40, 1240})
+        for (int y : {40, 680})
+            brightest = std::max(brightest, meanAround(frame, x, y, 40));
+    return brightest / centre;
+}
+
+void cornersOfTheOpeningAreDarkerThanItsCentre(const Stills& s)
+{
+    std::printf("brightest corner to centre at 2.9 s: %.3f\n", cornerToCentre(*s[0]));
+    EXPECT_LT(cornerToCentre(*s[0]), 0.9);
+}
+
 // ---- The table: each check, the demo times (seconds) of its stills, in the order it reads them.
 
 struct RenderedCase {
@@ -292,6 +323,7 @@ void PrintTo(const RenderedCase& c, std::ostream* os)
 
 const RenderedCase CASES[] = {
     {"PuffsFlareAtAHandOverAndStayFaintlyVisibleBetween", {0.05, 2.9}, puffsFlareAtAHandOverAndStayFaintlyVisibleBetween},
+    {"CornersOfTheOpeningAreDarkerThanItsCentre", {2.9}, cornersOfTheOpeningAreDarkerThanItsCentre},
     {"YearTypesInAroundTheCentre", {3.6, 5.4}, yearTypesInAroundTheCentre},
     {"ThreeLinesBelowTheYearThenTheFootnoteAtTheBottom", {9.6, 12.3}, threeLinesBelowTheYearThenTheFootnoteAtTheBottom},
     {"OstrelFillsTheScreenAndMoves", {35, 45}, ostrelFillsTheScreenAndMoves},
@@ -427,6 +459,52 @@ TEST(HandOverRendered, TheAlleyDrawnSecondCoversTheSceneBeforeIt)
         ASSERT_TRUE(both.loaded()) << stillPath(t) << ": run RenderedCapture.AllStills first";
         ASSERT_TRUE(alone.loaded()) << t;
         EXPECT_LT(pixelsDiffering(both, alone, 24), PIXELS / 1000) << t;
+    }
+}
+
+// A finishing-pass shader that is missing or does not compile: one report naming the file (and
+// the compiler's first line), and the show is drawn without the pass.
+struct BrokenShader {
+    const char* name;
+    const char* file;     // under data/
+    const char* contents; // null: the file is missing
+    const char* report;
+};
+
+const BrokenShader BROKEN_SHADERS[] = {
+    {"missing", "finish.fs", nullptr, "Error: Finishing pass: cannot read data/finish.fs"},
+    {"not GLSL", "finish_blur.fs", "#version 120\nvoid main() { gl_FragColor = vec4(nothing); }\n",
+     "Error: Finishing pass: data/finish_blur.fs does not compile: 0:2("},
+};
+
+TEST(FinishingPassRendered, ABrokenShaderIsReportedOnceAndTheShowIsDrawnWithoutThePass)
+{
+    for (const BrokenShader& broken : BROKEN_SHADERS) {
+        SCOPED_TRACE(broken.name);
+        const std::string folder = makeDemoFolder(false);
+        const std::string path = folder + "/data/" + broken.file;
+        ASSERT_EQ(std::remove(path.c_str()), 0) << path;
+        if (broken.contents) {
+            FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_TRUE(f);
+            std::fputs(broken.contents, f);
+            std::fclose(f);
+        }
+        std::string errors;
+        ASSERT_TRUE(captureStills(folder, "2.9", folder + "/plain", &errors, CAPTURE_FPS)) << errors;
+        const size_t first = errors.find(broken.report);
+        ASSERT_NE(first, std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Finishing pass", first + std::strlen(broken.report)), std::string::npos)
+            << "more than one report: " << errors;
+        const Frame plain(stillPath(2.9, folder + "/plain")), finished(stillPath(2.9));
+        ASSERT_TRUE(plain.loaded());
+        ASSERT_TRUE(finished.loaded()) << stillPath(2.9) << ": run RenderedCapture.AllStills first";
+        // The opening as drawn: the clear colour, corners as bright as the centre, and the
+        // same motes as in the finished frame.
+        EXPECT_GT(plain.pixelsDifferingFrom(CLEAR, 3), 0);
+        EXPECT_LT(plain.pixelsDifferingFrom(CLEAR, 3), PIXELS / 2);
+        EXPECT_NEAR(cornerToCentre(plain), 1.0, 0.02);
+        EXPECT_LT(cornerToCentre(finished), 0.9);
     }
 }
 
