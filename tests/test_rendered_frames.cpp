@@ -52,6 +52,17 @@ void puffsFlareAtAHandOverAndStayFaintlyVisibleBetween(const Stills& s)
     EXPECT_LT(calm.pixelsDifferingFrom(CLEAR, 3), PIXELS / 2);
 }
 
+// The flare is a hit on the hand-over: a second after the show's start the cloud is back to its
+// motes, or nearly (it used to fade over 2.5 s).
+void theFlareClearsWithinASecond(const Stills& s)
+{
+    const double flare = s[0]->addedBrightness(CLEAR), after = s[1]->addedBrightness(CLEAR);
+    const double calm = s[2]->addedBrightness(CLEAR);
+    std::printf("added brightness at 0.05, 1.0 and 2.9 s: %.2f %.2f %.2f\n", flare, after, calm);
+    EXPECT_GE(flare, 5 * calm);
+    EXPECT_LT(after, 1.25 * calm);
+}
+
 // ---- Texts: where the opening and closing pages must (and must not) be.
 
 // White text over the clear colour and the faint puffs: every channel well above the puffs'.
@@ -323,6 +334,7 @@ void PrintTo(const RenderedCase& c, std::ostream* os)
 
 const RenderedCase CASES[] = {
     {"PuffsFlareAtAHandOverAndStayFaintlyVisibleBetween", {0.05, 2.9}, puffsFlareAtAHandOverAndStayFaintlyVisibleBetween},
+    {"TheFlareClearsWithinASecond", {0.05, 1.0, 2.9}, theFlareClearsWithinASecond},
     {"CornersOfTheOpeningAreDarkerThanItsCentre", {2.9}, cornersOfTheOpeningAreDarkerThanItsCentre},
     {"YearTypesInAroundTheCentre", {3.6, 5.4}, yearTypesInAroundTheCentre},
     {"ThreeLinesBelowTheYearThenTheFootnoteAtTheBottom", {9.6, 12.3}, threeLinesBelowTheYearThenTheFootnoteAtTheBottom},
