@@ -312,8 +312,15 @@ void initFinishPass()
     if (vertex)
         pass.gl.deleteShader(vertex);
     pass.loaded = complete;
-    if (!complete)
+    if (!complete) {
         releaseFinishPass();
+        return;
+    }
+    // Drawn once with rasterisation off, as the effects' prewarms are: the driver readies the
+    // shaders before the first frame of the show.
+    glEnable(GL_RASTERIZER_DISCARD);
+    drawFinished();
+    glDisable(GL_RASTERIZER_DISCARD);
 }
 
 void drawFinishPass()

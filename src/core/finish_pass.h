@@ -9,6 +9,8 @@
 // Loads and links the pass's shaders (data/finish*.vs, .fs). A file that cannot be read or a
 // shader that does not compile is reported once (reportError, naming the file and the
 // compiler's first line); the show then goes on without the pass. Needs the device's GL context.
+// Draws the pass once with rasterisation off (its targets sized for the current viewport; they
+// are made again in a frame whose area has another size).
 void initFinishPass();
 // Finishes the frame drawn so far in the current viewport; does nothing where the pass did not
 // load. Leaves the GL state as it found it (bindings, viewport, enables, program).
