@@ -31,7 +31,7 @@ int greenPixels(const Frame& f)
         for (int x = 0; x < f.width(); x += 2) {
             const irr::video::SColor c = f.pixel(x, y);
             const int r = static_cast<int>(c.getRed()), g = static_cast<int>(c.getGreen());
-            count += g > 40 && g > 2 * r + 20 && g > 2 * static_cast<int>(c.getBlue()) + 20;
+            count += g > 40 && g > r + 30 && g > static_cast<int>(c.getBlue()) + 30;
         }
     return count;
 }

@@ -57,3 +57,11 @@ bool runChild(const std::vector<std::string>& args, const std::string& errorsFil
 
 // A file name in the temporary folder that is this process's own: "jubilee-capture-PID-`what`".
 std::string scratchFile(const std::string& what);
+
+// Sets `call` to the OpenGL function `name` (glProcAddress); true when the driver has it.
+template <class F>
+bool loadGlCall(F& call, const char* name)
+{
+    call = reinterpret_cast<F>(glProcAddress(name));
+    return call != nullptr;
+}
