@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const HELP =
+const char* const HELP_OPTIONS =
     "usage: jubilee [w] [--from T] [--help] [--version]\n"
     "\n"
     "A self-running real-time audiovisual demo with music, 195 seconds long.\n"
@@ -28,12 +28,8 @@ const char* const HELP =
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
-    "Keys while it plays:\n"
-    "  Space                pause and resume, picture and music together\n"
-    "  Left, Right          5 seconds back, forward\n"
-    "  Page Up, Page Down   30 seconds back, forward\n"
-    "  Home                 back to the start\n"
-    "  Escape               end the demo (so does closing the window)\n"
+    "Keys while it plays (the time shows in a corner after each):\n";
+const char* const HELP_DATA =
     "\n"
     "Its data is read from data/ in the working folder, beside the program, or in\n"
     "../share/jubilee/ from the program's folder.\n";
@@ -82,7 +78,8 @@ bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs,
 
 int main(int argc, char** argv)
 {
-    if (answerInfoOption(argc, argv, "jubilee", HELP))
+    const std::string help = HELP_OPTIONS + playerKeysHelp() + HELP_DATA;
+    if (answerInfoOption(argc, argv, "jubilee", help.c_str()))
         return 0;
     std::string commandLine;
     std::string why;

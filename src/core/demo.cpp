@@ -12,6 +12,7 @@
 #include "core/fx.h"
 #include "core/graphics_needs.h"
 #include "core/music.h"
+#include "core/player_view.h"
 #include "core/report.h"
 #include "core/text_objects.h"
 #include "platform/quit_signals.h"
@@ -28,10 +29,9 @@ EventReceiver eventReceiver;
 int frameCount = 0;
 int frameTimeMs = 0; // the demo time of the last frame drawn
 PlayerCommand pendingCommand;
+bool altHeld = false;
+bool mouseMoved = false;
 Schedule schedule = {nullptr, 0, nullptr};
-
-constexpr int SHORT_SEEK_MS = 5000;
-constexpr int LONG_SEEK_MS = 30000;
 constexpr int DEMO_LENGTH_MS = static_cast<int>(DEMO_LENGTH * 1000);
 }
 
@@ -42,40 +42,26 @@ void setSchedule(const Schedule& rows)
 
 EventReceiver::~EventReceiver() = default;
 
-PlayerCommand playerCommandFor(const SEvent& event)
-{
-    if (event.EventType != EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown)
-        return {};
-    switch (event.KeyInput.Key) {
-    case KEY_SPACE:
-        return {PlayerCommand::TOGGLE_PAUSE};
-    case KEY_LEFT:
-        return {PlayerCommand::SEEK_BY, -SHORT_SEEK_MS};
-    case KEY_RIGHT:
-        return {PlayerCommand::SEEK_BY, SHORT_SEEK_MS};
-    case KEY_PRIOR:
-        return {PlayerCommand::SEEK_BY, -LONG_SEEK_MS};
-    case KEY_NEXT:
-        return {PlayerCommand::SEEK_BY, LONG_SEEK_MS};
-    case KEY_HOME:
-        return {PlayerCommand::SEEK_TO_START};
-    default:
-        return {};
-    }
-}
-
 bool EventReceiver::OnEvent(const SEvent& event)
 {
-    if (event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown
-        && event.KeyInput.Key == KEY_ESCAPE) {
-        running = false;
-        return true;
-    }
-    const PlayerCommand command = playerCommandFor(event);
+    trackAlt(event, altHeld);
+    if (event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == EMIE_MOUSE_MOVED)
+        mouseMoved = true;
+    const PlayerCommand command = playerCommandFor(event, altHeld);
     if (command.kind == PlayerCommand::NONE)
         return false;
-    pendingCommand = command;
+    if (command.kind == PlayerCommand::QUIT)
+        running = false;
+    else
+        pendingCommand = command;
     return true;
+}
+
+bool takeMouseMoved()
+{
+    const bool moved = mouseMoved;
+    mouseMoved = false;
+    return moved;
 }
 
 PlayerCommand takePlayerCommand()
@@ -243,31 +229,6 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     }
 }
 
-namespace {
-
-// Carries out a player key on the clock and the music together.
-void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
-{
-    switch (command.kind) {
-    case PlayerCommand::NONE:
-        return;
-    case PlayerCommand::TOGGLE_PAUSE:
-        clock.togglePause(now);
-        pauseMusic(clock.paused());
-        return;
-    case PlayerCommand::SEEK_BY:
-    case PlayerCommand::SEEK_TO_START: {
-        const int from = clock.tick(now);
-        const int to = command.kind == PlayerCommand::SEEK_BY ? from + command.seekMs : 0;
-        clock.seek(std::min(std::max(to, 0), DEMO_LENGTH_MS), now);
-        seekMusic(clock.tick(now) / 1000.0);
-        return;
-    }
-    }
-}
-
-} // namespace
-
 bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
 {
     installQuitSignals();
@@ -280,17 +241,23 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
     // before the init pass, and the picture would start that much ahead of the music.
     clock.tick(timer->getRealTime());
 
+    PlayerView view(rows);
     int shownMs = -1;
     int idleTurns = 0;
     while (loopGoesOn()) {
-        obey(takePlayerCommand(), clock, timer->getRealTime());
+        const u32 now = timer->getRealTime();
+        const PlayerCommand command = takePlayerCommand();
+        view.obey(command, clock, now);
+        if (takeMouseMoved())
+            view.mouseMoved(now);
+        view.updateCursor(now);
         const int timeMs = clock.tick(timer->getRealTime());
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
-        const bool same = clock.paused() && timeMs == shownMs;
+        const bool same = clock.paused() && timeMs == shownMs && command.kind == PlayerCommand::NONE;
         idleTurns = same ? idleTurns + 1 : 0;
         if (!same || idleTurns % 8 == 0)
-            drawFrame(timeMs);
+            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), timer->getRealTime()); });
         shownMs = timeMs;
         device->sleep(clock.paused() ? 30 : 10, false);
     }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "core/player_keys.h"
+
 struct Schedule;
 
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
@@ -16,26 +18,19 @@ constexpr double DEMO_LENGTH = 195.0;
 // What every frame is cleared to before the effects draw (A8R8G8B8).
 constexpr irr::u32 CLEAR_COLOUR = 0xff223355;
 
-// What a key asks of the player: nothing, pause or resume, a jump by `seekMs`, or back to 0.
-struct PlayerCommand {
-    enum Kind { NONE, TOGGLE_PAUSE, SEEK_BY, SEEK_TO_START } kind = NONE;
-    int seekMs = 0; // with SEEK_BY
-};
-
-// The player's keys, pressed down: Space pauses and resumes; Left and Right jump 5 s back and
-// forward, Page Up and Page Down 30 s; Home goes back to 0. Any other key or event: NONE.
-PlayerCommand playerCommandFor(const irr::SEvent& event);
-
 class EventReceiver : public irr::IEventReceiver {
 public:
     ~EventReceiver() override;
-    // Escape pressed down ends the demo; a player key (playerCommandFor) is kept for the frame
-    // loop's next turn (takePlayerCommand); every other event is left alone.
+    // A quitting key (Escape, q) pressed down ends the demo; another player key
+    // (playerCommandFor) is kept for the frame loop's next turn (takePlayerCommand); a mouse
+    // move is noted (takeMouseMoved); every other event is left alone.
     bool OnEvent(const irr::SEvent& event) override;
 };
 
 // The player key pressed since the last call, or NONE; the last one wins.
 PlayerCommand takePlayerCommand();
+// Whether the mouse moved since the last call.
+bool takeMouseMoved();
 
 // True when the command-line text asks for a window: its first character is w or W.
 bool wantsWindow(const char* commandLine);

@@ -15,6 +15,13 @@ void prepareWindow(irr::SIrrlichtCreationParameters& params, bool fullScreen);
 // `w` window resizable where the engine does not, and starts watching for its end.
 void adoptWindow(irr::IrrlichtDevice* device, bool fullScreen);
 
+// Switches the device's window to full screen (a borderless window covering the monitor at its
+// own size, the mode unchanged) or back to a window at the size and place it had before (a
+// 1280x720 window when it started full screen). The engine follows the new size as after any
+// resize. isFullScreen answers what was last asked, by prepareWindow or by this.
+void setFullScreen(irr::IrrlichtDevice* device, bool fullScreen);
+bool isFullScreen();
+
 // True once the window was closed or destroyed from outside (close button, Alt+F4, a window
 // manager's kill): the engine alone would go on drawing. Never blocks.
 bool windowClosed();

@@ -9,10 +9,27 @@
 #include "platform/x_errors.h"
 #include "platform/x_window.h"
 
+namespace {
+bool fullScreenNow = false;
+// Where the window goes back to when it leaves full screen; a started full screen goes back to
+// a 1280x720 window in the middle of the screen.
+struct Place {
+    int x = -1, y = -1;
+    unsigned width = 1280, height = 720;
+} windowed;
+
+void placeWindow(Display* display, Window window, const Place& place)
+{
+    XMoveResizeWindow(display, window, place.x, place.y, place.width, place.height);
+}
+} // namespace
+
 void prepareWindow(irr::SIrrlichtCreationParameters& params, bool fullScreen)
 {
     // Vsync makes some X servers answer with an asynchronous error; it must not be fatal.
     installXErrorHandler();
+    fullScreenNow = fullScreen;
+    windowed = Place();
     if (fullScreen)
         screenSize(params.WindowSize.Width, params.WindowSize.Height);
 }
@@ -24,6 +41,42 @@ void adoptWindow(irr::IrrlichtDevice* device, bool fullScreen)
     if (fullScreen)
         requestFullScreen(x11.OpenGLLinux.X11Display, x11.OpenGLLinux.X11Window);
     watchWindow(x11.OpenGLLinux.X11Window);
+}
+
+void setFullScreen(irr::IrrlichtDevice* device, bool fullScreen)
+{
+    const irr::video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
+    Display* display = static_cast<Display*>(x11.OpenGLLinux.X11Display);
+    const Window window = x11.OpenGLLinux.X11Window;
+    if (!display || !window || fullScreen == fullScreenNow)
+        return;
+    fullScreenNow = fullScreen;
+    unsigned screenWidth = 0, screenHeight = 0;
+    if (!screenSize(screenWidth, screenHeight))
+        return;
+    // Both a request to the window manager and the window's own size and place: without a
+    // manager only the second does anything, and with one the state wins.
+    if (fullScreen) {
+        Place now;
+        if (windowPlace(display, window, now.x, now.y, now.width, now.height))
+            windowed = now;
+        placeWindow(display, window, Place{0, 0, screenWidth, screenHeight});
+        requestFullScreen(display, window, true);
+    } else {
+        requestFullScreen(display, window, false);
+        Place back = windowed;
+        if (back.x < 0) {
+            back.x = (static_cast<int>(screenWidth) - static_cast<int>(back.width)) / 2;
+            back.y = (static_cast<int>(screenHeight) - static_cast<int>(back.height)) / 2;
+        }
+        placeWindow(display, window, back);
+    }
+    XFlush(display);
+}
+
+bool isFullScreen()
+{
+    return fullScreenNow;
 }
 
 bool windowClosed()

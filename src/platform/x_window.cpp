@@ -28,7 +28,7 @@ void nameWindow(void* display, unsigned long window, const char* name, const cha
     XSetClassHint(static_cast<Display*>(display), window, &hint);
 }
 
-void requestFullScreen(void* display, unsigned long window)
+void requestFullScreen(void* display, unsigned long window, bool on)
 {
     Display* x = static_cast<Display*>(display);
     if (!x || !window)
@@ -38,17 +38,30 @@ void requestFullScreen(void* display, unsigned long window)
     // A manager that has not taken the window in yet reads the property when it does; one that
     // has only listens to the message. Either way one of the two reaches it.
     XChangeProperty(x, window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
+                    reinterpret_cast<unsigned char*>(&fullScreen), on ? 1 : 0);
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = window;
     message.xclient.message_type = state;
     message.xclient.format = 32;
-    message.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+    message.xclient.data.l[0] = on ? 1 : 0; // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
     message.xclient.data.l[1] = static_cast<long>(fullScreen);
     message.xclient.data.l[2] = 0;
     message.xclient.data.l[3] = 1; // the request comes from an application
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &message);
     XFlush(x);
+}
+
+bool windowPlace(void* display, unsigned long window, int& x, int& y, unsigned& width, unsigned& height)
+{
+    Display* d = static_cast<Display*>(display);
+    XWindowAttributes attributes{};
+    Window child = 0;
+    if (!d || !window || !XGetWindowAttributes(d, window, &attributes)
+        || !XTranslateCoordinates(d, window, attributes.root, 0, 0, &x, &y, &child))
+        return false;
+    width = static_cast<unsigned>(attributes.width);
+    height = static_cast<unsigned>(attributes.height);
+    return true;
 }

@@ -9,7 +9,11 @@ bool screenSize(unsigned& width, unsigned& height);
 // Names `window` for window managers and tools: WM_CLASS `name`, class `className`.
 void nameWindow(void* display, unsigned long window, const char* name, const char* className);
 
-// Asks the window manager to show `window` of `display` (an Xlib Display*) full screen: sets
-// _NET_WM_STATE_FULLSCREEN on it and sends the state message to the root window. Without a
-// window manager nothing answers, and the window stays as it was made.
-void requestFullScreen(void* display, unsigned long window);
+// Asks the window manager to show `window` of `display` (an Xlib Display*) full screen, or no
+// longer: sets or clears _NET_WM_STATE_FULLSCREEN on it and sends the state message to the root
+// window. Without a window manager nothing answers, and the window stays as it was.
+void requestFullScreen(void* display, unsigned long window, bool fullScreen = true);
+
+// Where `window` lies on the screen: its top-left corner in root coordinates and its size.
+// False when the display or window is not there.
+bool windowPlace(void* display, unsigned long window, int& x, int& y, unsigned& width, unsigned& height);
