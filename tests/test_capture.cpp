@@ -41,7 +41,10 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
     CaptureOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1,1.0", "--out", "/tmp/d", "--from", "0.5", "--until", "7.5",
-                       "--bench", "--jobs", "3", "--slice", "1/2", "--puff-squares"}, options, error)) << error;
+                       "--bench", "--jobs", "3", "--slice", "1/2", "--puff-squares", "--crf", "21", "--preset", "slow"},
+                      options, error)) << error;
+    EXPECT_EQ(options.crf, 21);
+    EXPECT_EQ(options.preset, "slow");
     EXPECT_EQ(options.fps, 30);
     EXPECT_EQ(options.stillsMs, (std::vector<int>{1000, 5309}));
     EXPECT_EQ(options.outDir, "/tmp/d");
@@ -71,6 +74,9 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
         {{"--from", "195"}, "--from is at or past the demo's end"},
         {{"--from", "10", "--until", "5"}, "--until is before --from"},
         {{"--from", "10", "--frames", "12,9.5"}, "--frames asks for 9.500, before --from 10.000"},
+        {{"--frames", "12,300"}, "--frames asks for 300.000, past the demo's end (195.000 s)"},
+        {{"--crf", "52"}, "--crf takes a whole number from 0 to 51"},
+        {{"--preset", "quick"}, "--preset takes one of x264's presets: ultrafast, superfast, veryfast"},
     };
     for (const auto& b : bad) {
         CaptureOptions o;
@@ -104,7 +110,8 @@ TEST(CaptureOptions, JobsAreGivenWhatDecidesTheirFramesAndNothingOfTheBench)
                        "/tmp/b.csv", "--plot", "/tmp/p.svg", "--bench"}, options, error)) << error;
     const std::vector<std::string> args = jobArguments(options, 1, 3);
     const std::vector<std::string> expected = {"--fps", "30", "--frames", "1.000,5.309", "--out", "/tmp/d", "--video",
-        "/tmp/v.mp4", "--from", "0.500", "--until", "7.250", "--size", "640x360", "--puff-squares", "--slice", "1/3"};
+        "/tmp/v.mp4", "--from", "0.500", "--until", "7.250", "--size", "640x360", "--crf", "16", "--preset", "veryfast",
+        "--puff-squares", "--slice", "1/3"};
     EXPECT_EQ(args, expected);
     // A job's arguments give back the same job.
     CaptureOptions job;

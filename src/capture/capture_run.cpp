@@ -155,14 +155,14 @@ bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, con
 bool writeVideoFrame(Run& run, long videoFrame)
 {
     const CaptureOptions& options = run.options;
-    const int segment = static_cast<int>(videoFrame / (static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS));
+    const int segment = static_cast<int>(videoFrame / videoSegmentFrames(options.fps));
     if (segment != run.segment) {
         if (run.segment >= 0 && !run.video.close()) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", videoSegment(options.videoFile, run.segment).c_str());
             return false;
         }
         run.segment = segment;
-        if (!run.video.open(videoSegment(options.videoFile, segment), options.fps, options.width, options.height)) {
+        if (!run.video.open(videoSegment(options.videoFile, segment), options)) {
             std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
             return false;
         }
@@ -224,7 +224,7 @@ void finishRun(Run& run)
         }
         // A slice's segments are joined by the jobs' parent, with the other slices'.
         if (options.slices == 1 && run.segment >= 0
-            && !joinVideoSegments(options.videoFile, run.segment + 1, videoStartSeconds(options))) {
+            && !joinVideoSegments(options.videoFile, run.segment + 1, options)) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
             run.ok = false;
         }
@@ -257,9 +257,13 @@ void reportBench(Run& run)
 int runCapture(const CaptureOptions& options)
 {
     prepareProcess();
-    std::string folderError;
-    if (!options.stillsMs.empty() && !prepareOutputFolder(options.outDir, folderError)) {
-        std::fprintf(stderr, "jubilee-capture: %s\n", folderError.c_str());
+    std::string why;
+    if (!options.stillsMs.empty() && !prepareOutputFolder(options.outDir, why)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", why.c_str());
+        return 1;
+    }
+    if (!options.videoFile.empty() && !videoEncoderFound(why)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", why.c_str());
         return 1;
     }
     // Timings want the machine to themselves; a slice is already one job. No more jobs than

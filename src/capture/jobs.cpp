@@ -58,7 +58,7 @@ int runJobs(const CaptureOptions& options, int count)
     }
     const int segments = static_cast<int>(videoSegmentCount(options));
     if (code == 0 && !options.videoFile.empty()
-        && !joinVideoSegments(options.videoFile, segments, videoStartSeconds(options))) {
+        && !joinVideoSegments(options.videoFile, segments, options)) {
         std::fprintf(stderr, "jubilee-capture: ffmpeg failed to join the segments of %s\n", options.videoFile.c_str());
         code = 1;
     }
