@@ -114,6 +114,60 @@ TEST_F(Player, StartsAtTheGivenTimePausesSeeksAndResumes)
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 }
 
+// ---- The readout: white text in the lower left corner, over the picture.
+
+// Pixels of the lower left corner (where the readout goes) much brighter in `screen` than in
+// `still`, the same frame without it: white letters over a darker picture.
+int readoutPixels(const Frame& screen, const Frame& still)
+{
+    if (!screen.loaded() || !still.loaded() || screen.width() != still.width() || screen.height() != still.height())
+        return -1;
+    int bright = 0;
+    for (int y = screen.height() - 60; y < screen.height() - 10; ++y) {
+        for (int x = 16; x < 320; ++x) {
+            const irr::video::SColor p = screen.pixel(x, y), q = still.pixel(x, y);
+            bright += p.getRed() > 200 && p.getGreen() > 200 && p.getBlue() > 200 && p.getRed() > q.getRed() + 80
+                && p.getGreen() > q.getGreen() + 80 && p.getBlue() > q.getBlue() + 80;
+        }
+    }
+    return bright;
+}
+
+// The letters of "0:00 / 3:15" cover a few hundred such pixels; the opening's corner none.
+constexpr int READOUT_SHOWN = 150, READOUT_ABSENT = 20;
+
+TEST_F(Player, TheReadoutShowsOnlyAfterAKeyFadesOutAndStaysWhilePaused)
+{
+    std::string errors;
+    ASSERT_TRUE(captureStills(*folder, "0", *folder + "/zero", &errors, 10)) << errors;
+    const Frame still(*folder + "/zero/000.000.png");
+    DemoProcess demo(*folder, {"w"}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(demo.waitForWindow());
+    ASSERT_TRUE(demo.waitForCaption("Demo"));
+    const std::string screen = *folder + "/readout.png";
+    // No key yet: a few grabs of the running opening, none with the readout.
+    for (int grab = 0; grab < 3; ++grab) {
+        ASSERT_TRUE(grabScreen(screen));
+        EXPECT_LT(readoutPixels(Frame(screen), still), READOUT_ABSENT) << "grab " << grab << " before any key";
+    }
+    demo.pressKey("0"); // back to 0: shown, then faded out while the show runs on
+    EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return readoutPixels(f, still) > READOUT_SHOWN; }))
+        << "no readout after a key";
+    EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return readoutPixels(f, still) < READOUT_ABSENT; }))
+        << "the readout never faded out";
+
+    demo.pressKey("space");
+    demo.pressKey("0"); // paused at exactly 0: the still's frame and the readout over it
+    EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return readoutPixels(f, still) > READOUT_SHOWN; }))
+        << "no readout while paused";
+    usleep(3000000); // longer than the readout shows after a key
+    ASSERT_TRUE(grabScreen(screen));
+    EXPECT_GT(readoutPixels(Frame(screen), still), READOUT_SHOWN) << "the readout faded out while paused";
+
+    demo.pressKey("q");
+    EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
+}
+
 // ---- The music: what SDL's disk driver wrote, against the track decoded by ffmpeg.
 
 constexpr int RATE = 44100;

@@ -1,8 +1,5 @@
 // One capture run, step by step: prepare the process, start the demo at the asked size, open the
 // outputs, walk the frame schedule (draw, read back, save, encode, measure), then close and report.
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include "capture/capture.h"
 #include "capture/child_process.h"
 #include "capture/jobs.h"
+#include "capture/offscreen.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
 #include "core/fx.h"
@@ -23,13 +21,15 @@
 #include "fx/schedule.h"
 #include "platform/process.h"
 #include "platform/quit_signals.h"
-#include "platform/window.h"
 
 using namespace irr;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The capture's window: small, as nothing is drawn in it (see offscreen.h).
+const core::dimension2du CAPTURE_WINDOW(320, 180);
 
 double msSince(Clock::time_point start)
 {
@@ -47,6 +47,7 @@ struct Run {
     const bool wantVideo;
     std::unique_ptr<Bench> bench; // when the run measures
     std::vector<double> reference; // 1280x720 medians for a bench at another size
+    OffscreenFrame frame; // what every frame is drawn into
     VideoPipe video;
     int segment = -1;     // the video segment open in `video`, -1 none
     long videoFrames = 0; // video frames of the schedule so far, drawn or not
@@ -88,23 +89,6 @@ std::vector<double> referenceMedians(const CaptureOptions& options)
     return ok ? frameMedians(frames, empty) : std::vector<double>{};
 }
 
-// Whether the driver made a picture of width x height: the window has that size and GL's
-// viewport can span it. Otherwise `refusal` says what was asked and what the driver allows.
-bool madeSize(int width, int height, std::string& refusal)
-{
-    GLint largest[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    const core::dimension2du made = device->getVideoDriver()->getScreenSize();
-    const core::dimension2du window = windowPixelSize(device);
-    if (width <= largest[0] && height <= largest[1] && window == core::dimension2du(width, height)
-        && made == core::dimension2du(width, height) && glGetError() != GL_OUT_OF_MEMORY)
-        return true;
-    refusal = "the driver cannot make a " + std::to_string(width) + "x" + std::to_string(height)
-        + " picture (largest " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]) + ", window made "
-        + std::to_string(window.Width) + "x" + std::to_string(window.Height) + ")";
-    return false;
-}
-
 // The 1280x720 reference goes first, so the two runs never share the processor; then the
 // bench (if any) watches start-up. Returns the exit code, 0 when the demo runs.
 int startRun(Run& run)
@@ -118,23 +102,16 @@ int startRun(Run& run)
         setFxProbe(run.bench.get());
     }
     puffPtsFx.fitted = !options.puffSquares;
-    if (!startDemo(showSchedule(), "w", core::dimension2du(options.width, options.height)))
-        return 1;
+    // The frames' framebuffer exists before the init pass, which measures the driver's point
+    // sprites where they will be drawn.
     std::string refusal;
-    if (!madeSize(options.width, options.height, refusal)) {
+    const bool started = startDemo(showSchedule(), "w", CAPTURE_WINDOW, [&] {
+        device->getVideoDriver()->OnResize(core::dimension2du(options.width, options.height));
+        return run.frame.make(options.width, options.height, refusal);
+    });
+    if (!refusal.empty())
         std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
-        return 2;
-    }
-    return 0;
-}
-
-// The back buffer of the frame being drawn, bottom row first, RGB.
-void readFrame(std::vector<unsigned char>& rgb, int width, int height)
-{
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return started ? 0 : refusal.empty() ? 1 : 2;
 }
 
 bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, const std::string& path)
@@ -178,7 +155,7 @@ bool writeVideoFrame(Run& run, long videoFrame)
 void keepFrame(Run& run, int timeMs, bool still, bool fixed)
 {
     const CaptureOptions& options = run.options;
-    readFrame(run.rgb, options.width, options.height);
+    run.frame.read(run.rgb);
     if (still && !saveStill(run.rgb, options.width, options.height, options.outDir + "/" + stillName(timeMs))) {
         std::fprintf(stderr, "jubilee-capture: cannot write %s\n", stillName(timeMs).c_str());
         run.ok = false;
@@ -193,6 +170,12 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
     double readbackMs = 0;
     if (run.bench)
         run.bench->frameStarts(timeMs);
+    // The engine draws at the picture's size whatever the window's, into the bound framebuffer.
+    video::IVideoDriver* driver = device->getVideoDriver();
+    const core::dimension2du size(run.options.width, run.options.height);
+    if (driver->getScreenSize() != size)
+        driver->OnResize(size);
+    run.frame.bind();
     drawFrame(timeMs, [&] {
         if (!kept)
             return;
@@ -275,6 +258,7 @@ int runCapture(const CaptureOptions& options)
     Run run(options);
     if (const int failed = startRun(run)) {
         setFxProbe(nullptr);
+        run.frame.release();
         stopDemo();
         return failed;
     }
@@ -294,6 +278,7 @@ int runCapture(const CaptureOptions& options)
         showProgress(run, timeMs);
     }
     finishRun(run);
+    run.frame.release();
     stopDemo();
     reportBench(run);
     return run.ok ? 0 : 1;

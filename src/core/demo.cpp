@@ -156,6 +156,7 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
         releaseWindow();
         return false;
     }
+    device->setWindowCaption(L"Demo"); // until the frame rate is known
     adoptWindow(device, fullScreen);
     driver->beginScene(true, true, video::SColor(0xff223344));
     enterLayoutArea(driver);
@@ -165,12 +166,15 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     return true;
 }
 
-bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize)
+bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize,
+               const std::function<bool()>& afterDevice)
 {
     setSchedule(rows);
     if (!initDevice(commandLine, windowSize)) {
         return false;
     }
+    if (afterDevice && !afterDevice())
+        return false;
     FxProbe* const probe = fxProbe();
     if (probe)
         probe->stepDone("device");

@@ -52,8 +52,11 @@ void setSchedule(const Schedule& schedule);
 
 // Start-up up to and including the init pass over `schedule` (reports and returns false when
 // the device cannot be created), and the shut-down that follows the loop, with its release
-// pass. `windowSize` as for initDevice.
-bool startDemo(const Schedule& schedule, const char* commandLine, irr::core::dimension2du windowSize = {});
+// pass. `windowSize` as for initDevice. `afterDevice`, when given, runs once the device exists,
+// before the music and the init pass (which then measures and loads for what it made: a
+// framebuffer of its own); false from it stops the start-up.
+bool startDemo(const Schedule& schedule, const char* commandLine, irr::core::dimension2du windowSize = {},
+               const std::function<bool()>& afterDevice = {});
 void stopDemo();
 
 // The start of a frame-loop iteration: pumps the device's events, and answers whether this

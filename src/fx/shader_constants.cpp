@@ -2,11 +2,14 @@
 // measurement of the driver's point-sprite coordinates.
 #include "fx/shader_constants.h"
 
+#define GL_GLEXT_PROTOTYPES 0
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cmath>
 #include <cstdio>
+
+#include "platform/process.h"
 
 using namespace irr;
 
@@ -23,6 +26,46 @@ const char* const PROBE_VERTEX_SHADER =
 const char* const PROBE_PIXEL_SHADER =
     "#version 120\n"
     "void main() { gl_FragColor = vec4(gl_PointCoord, 1.0, 1.0); }\n";
+
+// Reads `size` x `size` pixels from (0, bottom) of the read framebuffer, bottom row first. A
+// multisampled framebuffer object (a capture's) cannot be read directly: its square is first
+// resolved into a plain one of the probe's size.
+void readSquare(GLint bottom, int size, void* pixels)
+{
+    GLint framebuffer = 0, samples = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    const auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(glProcAddress("glBindFramebuffer"));
+    const auto genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(glProcAddress("glGenFramebuffers"));
+    const auto deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(glProcAddress("glDeleteFramebuffers"));
+    const auto genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(glProcAddress("glGenRenderbuffers"));
+    const auto deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(glProcAddress("glDeleteRenderbuffers"));
+    const auto bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(glProcAddress("glBindRenderbuffer"));
+    const auto storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(glProcAddress("glRenderbufferStorage"));
+    const auto attach = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(glProcAddress("glFramebufferRenderbuffer"));
+    const auto blit = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(glProcAddress("glBlitFramebuffer"));
+    if (framebuffer == 0 || samples == 0 || !bind || !genFramebuffers || !deleteFramebuffers || !genRenderbuffers
+        || !deleteRenderbuffers || !bindRenderbuffer || !storage || !attach || !blit) {
+        glReadPixels(0, bottom, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    GLint drawFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    GLuint plain = 0, colour = 0;
+    genFramebuffers(1, &plain);
+    genRenderbuffers(1, &colour);
+    bindRenderbuffer(GL_RENDERBUFFER, colour);
+    storage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+    bind(GL_DRAW_FRAMEBUFFER, plain);
+    attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    blit(0, bottom, size, bottom + size, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bind(GL_READ_FRAMEBUFFER, plain);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    bind(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    deleteRenderbuffers(1, &colour);
+    deleteFramebuffers(1, &plain);
+}
 
 // Draws the probe on black in the frame's top-left corner and reads the square back as
 // glReadPixels gives it (bottom row first); false when the shader cannot be made.
@@ -50,7 +93,7 @@ bool drawProbe(video::IVideoDriver* driver, u8 (&pixels)[PROBE_SQUARE][PROBE_SQU
                                     video::EIT_16BIT);
     programPointSize(driver, false);
     const GLint bottom = static_cast<GLint>(driver->getCurrentRenderTargetSize().Height) - PROBE_SQUARE;
-    glReadPixels(0, bottom, PROBE_SQUARE, PROBE_SQUARE, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    readSquare(bottom, PROBE_SQUARE, pixels);
     driver->setViewPort(viewport);
     return true;
 }

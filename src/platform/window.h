@@ -26,9 +26,5 @@ bool isFullScreen();
 // manager's kill): the engine alone would go on drawing. Never blocks.
 bool windowClosed();
 
-// The device window's drawable size in pixels as the window system has it (0x0 when unknown),
-// which can differ from what the engine was asked for.
-irr::core::dimension2du windowPixelSize(irr::IrrlichtDevice* device);
-
 // Stops watching and frees what prepareWindow made. Call after the device is dropped.
 void releaseWindow();

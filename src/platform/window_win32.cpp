@@ -154,15 +154,6 @@ bool windowClosed()
     return closed;
 }
 
-irr::core::dimension2du windowPixelSize(irr::IrrlichtDevice* device)
-{
-    RECT client{};
-    HWND window = static_cast<HWND>(device->getVideoDriver()->getExposedVideoData().OpenGLWin32.HWnd);
-    if (!window || !GetClientRect(window, &client))
-        return {};
-    return irr::core::dimension2du(static_cast<irr::u32>(client.right), static_cast<irr::u32>(client.bottom));
-}
-
 void releaseWindow()
 {
     owner = nullptr;

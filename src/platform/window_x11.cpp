@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 
+#include "platform/program_icon.h"
 #include "platform/window_watch.h"
 #include "platform/x_errors.h"
 #include "platform/x_window.h"
@@ -17,6 +18,31 @@ struct Place {
     int x = -1, y = -1;
     unsigned width = 1280, height = 720;
 } windowed;
+
+// The program's icons, decoded, as _NET_WM_ICON wants them.
+std::vector<unsigned long> iconCardinals(irr::IrrlichtDevice* device)
+{
+    std::vector<unsigned long> cardinals;
+    for (int i = 0; i < PROGRAM_ICONS_COUNT; ++i) {
+        irr::io::IReadFile* file = device->getFileSystem()->createMemoryReadFile(
+            const_cast<unsigned char*>(PROGRAM_ICONS[i].data), static_cast<irr::s32>(PROGRAM_ICONS[i].size),
+            "jubilee-icon.png", false);
+        irr::video::IImage* image = file ? device->getVideoDriver()->createImageFromFile(file) : nullptr;
+        if (file)
+            file->drop();
+        if (!image)
+            continue;
+        const irr::core::dimension2du size = image->getDimension();
+        cardinals.push_back(size.Width);
+        cardinals.push_back(size.Height);
+        for (irr::u32 y = 0; y < size.Height; ++y) {
+            for (irr::u32 x = 0; x < size.Width; ++x)
+                cardinals.push_back(image->getPixel(x, y).color);
+        }
+        image->drop();
+    }
+    return cardinals;
+}
 
 void placeWindow(Display* display, Window window, const Place& place)
 {
@@ -37,10 +63,20 @@ void prepareWindow(irr::SIrrlichtCreationParameters& params, bool fullScreen)
 void adoptWindow(irr::IrrlichtDevice* device, bool fullScreen)
 {
     const irr::video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
-    nameWindow(x11.OpenGLLinux.X11Display, x11.OpenGLLinux.X11Window, "jubilee", "Jubilee");
+    void* display = x11.OpenGLLinux.X11Display;
+    const unsigned long window = x11.OpenGLLinux.X11Window;
+    // The engine maps its window as it makes it. A window manager reads a window's class, icon
+    // and state when the window is mapped, so it is mapped again once they are set.
+    withdrawWindow(display, window);
+    nameWindow(display, window, "jubilee", "Jubilee");
+    setWindowIcon(display, window, iconCardinals(device));
     if (fullScreen)
-        requestFullScreen(x11.OpenGLLinux.X11Display, x11.OpenGLLinux.X11Window);
-    watchWindow(x11.OpenGLLinux.X11Window);
+        requestFullScreen(display, window);
+    if (display && window) {
+        XMapRaised(static_cast<Display*>(display), window);
+        XFlush(static_cast<Display*>(display));
+    }
+    watchWindow(window);
 }
 
 void setFullScreen(irr::IrrlichtDevice* device, bool fullScreen)
@@ -82,16 +118,6 @@ bool isFullScreen()
 bool windowClosed()
 {
     return watchedWindowGone();
-}
-
-irr::core::dimension2du windowPixelSize(irr::IrrlichtDevice* device)
-{
-    const irr::video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
-    XWindowAttributes window{};
-    if (!x11.OpenGLLinux.X11Display
-        || !XGetWindowAttributes(static_cast<Display*>(x11.OpenGLLinux.X11Display), x11.OpenGLLinux.X11Window, &window))
-        return {};
-    return irr::core::dimension2du(static_cast<irr::u32>(window.width), static_cast<irr::u32>(window.height));
 }
 
 void releaseWindow()

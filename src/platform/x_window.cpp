@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 bool screenSize(unsigned& width, unsigned& height)
 {
@@ -26,6 +27,42 @@ void nameWindow(void* display, unsigned long window, const char* name, const cha
     hint.res_name = const_cast<char*>(name);
     hint.res_class = const_cast<char*>(className);
     XSetClassHint(static_cast<Display*>(display), window, &hint);
+}
+
+void setWindowIcon(void* display, unsigned long window, const std::vector<unsigned long>& cardinals)
+{
+    Display* x = static_cast<Display*>(display);
+    if (!x || !window || cardinals.empty())
+        return;
+    // Format 32 properties are passed as longs, whatever their size.
+    XChangeProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(cardinals.data()), static_cast<int>(cardinals.size()));
+}
+
+void withdrawWindow(void* display, unsigned long window)
+{
+    Display* x = static_cast<Display*>(display);
+    if (!x || !window)
+        return;
+    XWithdrawWindow(x, window, DefaultScreen(x));
+    XSync(x, False);
+    // A manager marks the window withdrawn (or removes WM_STATE) once it has let it go; without
+    // a manager there is no WM_STATE at all.
+    const Atom wmState = XInternAtom(x, "WM_STATE", False);
+    for (int tries = 0; tries < 200; ++tries) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(x, window, wmState, 0, 1, False, wmState, &type, &format, &items, &left,
+                                             &data) == Success;
+        const bool managed = read && items > 0 && data && *reinterpret_cast<long*>(data) != 0; // 0: WithdrawnState
+        if (data)
+            XFree(data);
+        if (!managed)
+            return;
+        usleep(5000);
+    }
 }
 
 void requestFullScreen(void* display, unsigned long window, bool on)
