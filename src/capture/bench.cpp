@@ -35,12 +35,6 @@ struct QueryCalls {
 };
 QueryCalls gl;
 
-template <class F>
-void load(F& f, const char* name)
-{
-    f = reinterpret_cast<F>(glProcAddress(name));
-}
-
 double nowMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -85,11 +79,11 @@ Bench::~Bench()
 void Bench::openQueries()
 {
     queriesOpen = true;
-    load(gl.gen, "glGenQueries");
-    load(gl.remove, "glDeleteQueries");
-    load(gl.begin, "glBeginQuery");
-    load(gl.end, "glEndQuery");
-    load(gl.result, "glGetQueryObjectui64v");
+    loadGlFunction(gl.gen, "glGenQueries");
+    loadGlFunction(gl.remove, "glDeleteQueries");
+    loadGlFunction(gl.begin, "glBeginQuery");
+    loadGlFunction(gl.end, "glEndQuery");
+    loadGlFunction(gl.result, "glGetQueryObjectui64v");
     if (!gl.gen || !gl.remove || !gl.begin || !gl.end || !gl.result) {
         gl = QueryCalls{};
         return;

@@ -27,21 +27,14 @@ struct FramebufferCalls {
 };
 FramebufferCalls gl;
 
-template <class F>
-bool load(F& f, const char* name)
-{
-    f = reinterpret_cast<F>(glProcAddress(name));
-    return f != nullptr;
-}
-
 bool loadCalls()
 {
-    return load(gl.genFramebuffers, "glGenFramebuffers") && load(gl.deleteFramebuffers, "glDeleteFramebuffers")
-        && load(gl.bindFramebuffer, "glBindFramebuffer") && load(gl.genRenderbuffers, "glGenRenderbuffers")
-        && load(gl.deleteRenderbuffers, "glDeleteRenderbuffers") && load(gl.bindRenderbuffer, "glBindRenderbuffer")
-        && load(gl.renderbufferStorageMultisample, "glRenderbufferStorageMultisample")
-        && load(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer")
-        && load(gl.checkFramebufferStatus, "glCheckFramebufferStatus") && load(gl.blitFramebuffer, "glBlitFramebuffer");
+    return loadGlFunction(gl.genFramebuffers, "glGenFramebuffers") && loadGlFunction(gl.deleteFramebuffers, "glDeleteFramebuffers")
+        && loadGlFunction(gl.bindFramebuffer, "glBindFramebuffer") && loadGlFunction(gl.genRenderbuffers, "glGenRenderbuffers")
+        && loadGlFunction(gl.deleteRenderbuffers, "glDeleteRenderbuffers") && loadGlFunction(gl.bindRenderbuffer, "glBindRenderbuffer")
+        && loadGlFunction(gl.renderbufferStorageMultisample, "glRenderbufferStorageMultisample")
+        && loadGlFunction(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer")
+        && loadGlFunction(gl.checkFramebufferStatus, "glCheckFramebufferStatus") && loadGlFunction(gl.blitFramebuffer, "glBlitFramebuffer");
 }
 
 // A renderbuffer of `format` with `samples` samples, attached to the bound framebuffer.

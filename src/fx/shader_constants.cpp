@@ -35,18 +35,22 @@ void readSquare(GLint bottom, int size, void* pixels)
     GLint framebuffer = 0, samples = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_SAMPLES, &samples);
-    const auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(glProcAddress("glBindFramebuffer"));
-    const auto genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(glProcAddress("glGenFramebuffers"));
-    const auto deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(glProcAddress("glDeleteFramebuffers"));
-    const auto genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(glProcAddress("glGenRenderbuffers"));
-    const auto deleteRenderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(glProcAddress("glDeleteRenderbuffers"));
-    const auto bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(glProcAddress("glBindRenderbuffer"));
-    const auto storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(glProcAddress("glRenderbufferStorage"));
-    const auto attach = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(glProcAddress("glFramebufferRenderbuffer"));
-    const auto blit = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(glProcAddress("glBlitFramebuffer"));
-    if (framebuffer == 0 || samples == 0 || !bind || !genFramebuffers || !deleteFramebuffers || !genRenderbuffers
-        || !deleteRenderbuffers || !bindRenderbuffer || !storage || !attach || !blit) {
-        glReadPixels(0, bottom, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC storage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC attach = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+    const bool found = loadGlFunction(bind, "glBindFramebuffer") && loadGlFunction(genFramebuffers, "glGenFramebuffers")
+        && loadGlFunction(deleteFramebuffers, "glDeleteFramebuffers")
+        && loadGlFunction(genRenderbuffers, "glGenRenderbuffers")
+        && loadGlFunction(deleteRenderbuffers, "glDeleteRenderbuffers")
+        && loadGlFunction(bindRenderbuffer, "glBindRenderbuffer") && loadGlFunction(storage, "glRenderbufferStorage")
+        && loadGlFunction(attach, "glFramebufferRenderbuffer") && loadGlFunction(blit, "glBlitFramebuffer");
+    if (framebuffer == 0 || samples == 0 || !found) {        glReadPixels(0, bottom, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         return;
     }
     GLint drawFramebuffer = 0;

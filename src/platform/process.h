@@ -25,3 +25,10 @@ double peakResidentMiB();
 
 // The address of the OpenGL function `name` in the current context's driver; null when absent.
 void* glProcAddress(const char* name);
+// Sets the function pointer `f` to the OpenGL function `name`; false (and null) when absent.
+template <class F>
+bool loadGlFunction(F& f, const char* name)
+{
+    f = reinterpret_cast<F>(glProcAddress(name));
+    return f != nullptr;
+}
