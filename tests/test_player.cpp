@@ -143,9 +143,11 @@ TEST_F(Player, TheReadoutShowsOnlyAfterAKeyFadesOutAndStaysWhilePaused)
     const Frame still(*folder + "/zero/000.000.png");
     DemoProcess demo(*folder, {"w"}, {"SDL_AUDIODRIVER=dummy"});
     ASSERT_TRUE(demo.waitForWindow());
-    ASSERT_TRUE(demo.waitForCaption("Demo"));
     const std::string screen = *folder + "/readout.png";
-    // No key yet: a few grabs of the running opening, none with the readout.
+    // No key yet: the opening drawn, and a few grabs of it running on, none with the readout.
+    ASSERT_TRUE(waitForScreen(screen, [&](const Frame& f) { return meanDifference(f, still) < 8.0; }))
+        << "the opening never showed";
+    EXPECT_LT(readoutPixels(Frame(screen), still), READOUT_ABSENT) << "the first grab, before any key";
     for (int grab = 0; grab < 3; ++grab) {
         ASSERT_TRUE(grabScreen(screen));
         EXPECT_LT(readoutPixels(Frame(screen), still), READOUT_ABSENT) << "grab " << grab << " before any key";
