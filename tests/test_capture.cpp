@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/capture.h"
+#include "capture/progress.h"
 #include "test_support.h"
 
 namespace {
@@ -121,6 +122,15 @@ TEST(CaptureOptions, JobsAreGivenWhatDecidesTheirFramesAndNothingOfTheBench)
     CaptureOptions plain;
     EXPECT_EQ(jobArguments(plain, 0, 2), (std::vector<std::string>{"--fps", "60", "--out", plain.outDir, "--size",
                                                                    "1280x720", "--slice", "0/2"}));
+}
+
+TEST(CaptureProgress, LineSaysFramesDemoTimeSpeedAndTimeLeft)
+{
+    EXPECT_EQ(progressLine(0, 1201, 0.0, 20.0, 0.5), "0/1201 frames, 0.0 of 20.0 s");
+    EXPECT_EQ(progressLine(300, 1200, 5.0, 20.0, 10.0), "300/1200 frames, 5.0 of 20.0 s, 0.50x real time, 0:30 left");
+    EXPECT_EQ(progressLine(100, 11701, 1.7, 195.0, 60.0),
+              "100/11701 frames, 1.7 of 195.0 s, 0.03x real time, 1:56:01 left");
+    EXPECT_EQ(progressLine(1201, 1201, 20.0, 20.0, 16.0), "1201/1201 frames, 20.0 of 20.0 s, 1.25x real time, 0:00 left");
 }
 
 TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)

@@ -145,4 +145,17 @@ TEST(CaptureVideo, WithoutFfmpegItSaysSoInOneLineBeforeDrawingAndExitsOne)
     EXPECT_EQ(run.errors(), "jubilee-capture: --video needs ffmpeg, and there is none on PATH (Debian: apt install ffmpeg)\n");
 }
 
+TEST(CaptureProgress, CountsTheWholeCaptureAcrossJobsToUntilAndNamesTheFileWritten)
+{
+    // Standard error is a file here, not a terminal: plain lines, the last one the total.
+    const std::string folder = capture({"--fps", "10", "--from", "2", "--until", "5", "--video", "FOLDER/demo.mp4"}, "2");
+    const std::string errors = readFile(folder + "/stderr.txt");
+    const size_t last = errors.rfind("jubilee-capture: 31/31 frames, 3.0 of 3.0 s, ");
+    ASSERT_NE(last, std::string::npos) << errors;
+    EXPECT_NE(errors.find(" left\n", last), std::string::npos) << errors;
+    EXPECT_NE(errors.find("jubilee-capture: wrote " + folder + "/demo.mp4 (", last), std::string::npos) << errors;
+    EXPECT_NE(errors.find(", 3.10 s, 31 frames at 10 fps, 1280x720)\n", last), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("\r"), std::string::npos) << "rewritten in place off a terminal";
+}
+
 } // namespace

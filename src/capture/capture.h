@@ -30,6 +30,7 @@ struct CaptureOptions {
     int width = LAYOUT_WIDTH, height = LAYOUT_HEIGHT; // the picture's size in pixels (--size WxH)
     int crf = DEFAULT_CRF;             // --crf N: x264's quality, lower is better and larger
     std::string preset = DEFAULT_PRESET; // --preset NAME: x264's speed against size
+    std::string reportTo;              // --report-to FILE: a job's frames done, for its parent
 };
 
 // The largest side --size accepts (8K and a little more): a multisampled 8192x8192 picture

@@ -185,6 +185,11 @@ const OptionRow OPTIONS[] = {
          v = std::to_string(o.slice) + "/" + std::to_string(o.slices);
          return o.slices > 1;
      }},
+    {"--report-to", "FILE", "a file name",
+     "keep the number of frames done in FILE as the capture goes; what --jobs gives each job, "
+     "whose parent shows the whole capture's progress",
+     [](const char* t, CaptureOptions& o) { o.reportTo = t; return true; },
+     [](const CaptureOptions& o, std::string& v) { v = o.reportTo; return !v.empty(); }},
     {"--help", nullptr, "", "show this text and exit", nullptr, never},
     {"--version", nullptr, "", "show the version and exit", nullptr, never},
 };
@@ -264,7 +269,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
     }
     if (!checkTogether(options, error))
         return false;
-    for (std::string* path : {&options.outDir, &options.videoFile, &options.benchOut, &options.plotFile})
+    for (std::string* path : {&options.outDir, &options.videoFile, &options.benchOut, &options.plotFile, &options.reportTo})
         makeAbsolute(*path);
     return true;
 }

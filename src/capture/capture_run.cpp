@@ -13,6 +13,7 @@
 #include "capture/child_process.h"
 #include "capture/jobs.h"
 #include "capture/offscreen.h"
+#include "capture/progress.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
 #include "core/fx.h"
@@ -53,7 +54,7 @@ struct Run {
     long videoFrames = 0; // video frames of the schedule so far, drawn or not
     std::vector<unsigned char> rgb;
     bool ok = true;
-    int lastProgress = -1;
+    long framesDone = 0; // kept frames drawn and saved
 };
 
 // A capture runs faster than real time, never plays sound and never waits on a box.
@@ -106,6 +107,8 @@ int startRun(Run& run)
     // sprites where they will be drawn.
     std::string refusal;
     const bool started = startDemo(showSchedule(), "w", CAPTURE_WINDOW, [&] {
+        // The engine's notes on every file it loads would break the progress line.
+        device->getLogger()->setLogLevel(ELL_WARNING);
         device->getVideoDriver()->OnResize(core::dimension2du(options.width, options.height));
         return run.frame.make(options.width, options.height, refusal);
     });
@@ -187,20 +190,11 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
         run.bench->frameEnds(readbackMs);
 }
 
-void showProgress(Run& run, int timeMs)
-{
-    if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
-        return;
-    run.lastProgress = timeMs / 1000;
-    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, DEMO_LENGTH);
-}
-
 // Closes the video and measures the empty frame, while the demo still runs.
 void finishRun(Run& run)
 {
     const CaptureOptions& options = run.options;
     if (run.wantVideo) {
-        std::fprintf(stderr, "\n");
         if (run.segment >= 0 && !run.video.close()) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
             run.ok = false;
@@ -265,6 +259,11 @@ int runCapture(const CaptureOptions& options)
     FrameSlice slice{0, std::numeric_limits<long>::max()};
     if (options.slices > 1)
         slice = frameSlice(options, options.slice, options.slices);
+    // A job tells its parent how far it is; a capture of its own shows it (a bench keeps quiet).
+    JobReport report(options.reportTo);
+    std::unique_ptr<CaptureProgress> progress;
+    if (options.slices == 1 && !measures(options))
+        progress = std::make_unique<CaptureProgress>(options);
     FrameSchedule schedule(options);
     int timeMs = 0;
     bool still = false, fixed = false;
@@ -275,11 +274,19 @@ int runCapture(const CaptureOptions& options)
         if (!loopGoesOn())
             break;
         drawCaptureFrame(run, timeMs, still, fixed);
-        showProgress(run, timeMs);
+        if (!still && !(fixed && run.wantVideo))
+            continue;
+        report.framesDone(++run.framesDone);
+        if (progress)
+            progress->update(run.framesDone);
     }
+    if (progress)
+        progress->finish(run.framesDone);
     finishRun(run);
     run.frame.release();
     stopDemo();
     reportBench(run);
+    if (run.ok && options.slices == 1)
+        reportWrittenFiles(options);
     return run.ok ? 0 : 1;
 }

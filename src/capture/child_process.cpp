@@ -51,6 +51,22 @@ int waitChild(pid_t child)
     return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+bool childEnded(pid_t child, int& exitCode)
+{
+    if (child <= 0) {
+        exitCode = 1;
+        return true;
+    }
+    if (quitSignalled())
+        kill(child, SIGTERM);
+    int status = 0;
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR))
+        return false;
+    exitCode = ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return true;
+}
+
 bool runChild(const std::vector<std::string>& args, const ChildStreams& streams)
 {
     const pid_t child = startChild(args, streams);

@@ -25,6 +25,10 @@ pid_t startChild(const std::vector<std::string>& args, const ChildStreams& strea
 // closes its files as this process does.
 int waitChild(pid_t child);
 
+// Whether `child` has ended, without waiting; its exit code then goes to `exitCode` (as
+// waitChild gives it). A request to quit meanwhile is passed on as waitChild does.
+bool childEnded(pid_t child, int& exitCode);
+
 // Starts `args` and waits; true when it exited 0.
 bool runChild(const std::vector<std::string>& args, const ChildStreams& streams = {});
 

@@ -11,6 +11,9 @@ void setEnvironmentDefault(const char* name, const char* value);
 // A write to a closed pipe fails with an error instead of ending the process.
 void ignoreBrokenPipes();
 
+// Whether standard error is a terminal (where a line can be rewritten in place).
+bool errorsGoToTerminal();
+
 // Processors online; at least 1.
 int processorCount();
 

@@ -22,6 +22,11 @@ void ignoreBrokenPipes()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+bool errorsGoToTerminal()
+{
+    return isatty(STDERR_FILENO) != 0;
+}
+
 int processorCount()
 {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);

@@ -3,8 +3,10 @@
 #include "platform/process.h"
 
 #include <windows.h>
+#include <io.h>
 #include <psapi.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -26,6 +28,11 @@ void setEnvironmentDefault(const char* name, const char* value)
 void ignoreBrokenPipes()
 {
     // Windows has no SIGPIPE: a write to a closed pipe already fails with an error.
+}
+
+bool errorsGoToTerminal()
+{
+    return _isatty(_fileno(stderr)) != 0;
 }
 
 int processorCount()
