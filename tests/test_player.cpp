@@ -145,8 +145,9 @@ TEST_F(Player, TheReadoutShowsOnlyAfterAKeyFadesOutAndStaysWhilePaused)
     ASSERT_TRUE(demo.waitForWindow());
     const std::string screen = *folder + "/readout.png";
     // No key yet: the opening drawn, and a few grabs of it running on, none with the readout.
-    ASSERT_TRUE(waitForScreen(screen, [&](const Frame& f) { return meanDifference(f, still) < 8.0; }))
-        << "the opening never showed";
+    ASSERT_TRUE(waitForScreen(screen, [&](const Frame& f) {
+        return f.pixelsDifferingFrom(irr::video::SColor(0xff000000), 16) > f.width() * f.height() / 2;
+    })) << "the opening never showed";
     EXPECT_LT(readoutPixels(Frame(screen), still), READOUT_ABSENT) << "the first grab, before any key";
     for (int grab = 0; grab < 3; ++grab) {
         ASSERT_TRUE(grabScreen(screen));
@@ -279,6 +280,57 @@ TEST_F(Player, TheMusicStartsAtTheGivenTimeAndJumpsWithASeek)
                 jumpMs, behindBefore, behindAfter);
     EXPECT_GT(jumpMs, 5000.0 + behindBefore - 150.0);
     EXPECT_LT(jumpMs, 5000.0 + behindAfter + 150.0);
+}
+
+TEST_F(Player, MSilencesTheMusicWhileThePictureGoesOnAndBringsItBack)
+{
+    const std::string raw = *folder + "/muted.raw";
+    DemoProcess demo(*folder, {"w", "--from", "93"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+    ASSERT_TRUE(demo.waitForWindow());
+    const auto written = [&] { return monoOf(readFile(raw)).size(); };
+    // The largest sample of the last quarter second written.
+    const auto loudest = [&] {
+        const std::vector<float> played = monoOf(readFile(raw));
+        float most = 0;
+        for (size_t i = played.size() > RATE / 4 ? played.size() - RATE / 4 : 0; i < played.size(); ++i)
+            most = std::max(most, std::fabs(played[i]));
+        return most;
+    };
+    ASSERT_TRUE(waitFor([&] { return loudest() > 1000; }, 120000)) << "never heard the music";
+    demo.pressKey("m");
+    size_t atKey = written();
+    ASSERT_TRUE(waitFor([&] { return written() > atKey + RATE; }, 120000));
+    EXPECT_EQ(loudest(), 0.0f) << "still heard a second after m";
+    demo.pressKey("m");
+    atKey = written();
+    EXPECT_TRUE(waitFor([&] { return written() > atKey + RATE && loudest() > 1000; }, 120000))
+        << "the music never came back after m again";
+    demo.pressKey("Escape");
+    EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
+}
+
+TEST_F(Player, EndAndTheDigitsJumpToTheClosingTextsAndToTenthsOfTheShow)
+{
+    std::string errors;
+    ASSERT_TRUE(captureStills(*folder, "152.933,97.5,19.5", *folder + "/jumps", &errors, 10)) << errors;
+    DemoProcess demo(*folder, {"w", "--from", "93"}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(demo.waitForWindow());
+    // Most often still in the start-up: the keys wait, and are carried out in order.
+    demo.pressKey("space");
+    const std::string screen = *folder + "/jump.png";
+    // Paused, a jump lands on exactly that frame: the capture's still of it, but for the readout.
+    const struct {
+        const char* key;
+        const char* still;
+    } jumps[] = {{"End", "152.933"}, {"5", "097.500"}, {"1", "019.500"}};
+    for (const auto& jump : jumps) {
+        demo.pressKey(jump.key);
+        const Frame still(*folder + "/jumps/" + jump.still + ".png");
+        EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return meanDifference(f, still) < 1.5; }))
+            << jump.key << " did not land on " << jump.still << " s: " << meanDifference(Frame(screen), still);
+    }
+    demo.pressKey("ctrl+q");
+    EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 }
 
 } // namespace

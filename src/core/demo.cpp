@@ -28,7 +28,11 @@ namespace {
 EventReceiver eventReceiver;
 int frameCount = 0;
 int frameTimeMs = 0; // the demo time of the last frame drawn
-PlayerCommand pendingCommand;
+// Keys pressed and not yet carried out, oldest first: during the start-up several can come
+// before the loop's first turn. When full, later keys are dropped.
+constexpr int PENDING_CAPACITY = 16;
+PlayerCommand pendingCommands[PENDING_CAPACITY];
+int pendingCount = 0;
 bool altHeld = false;
 bool mouseMoved = false;
 Schedule schedule = {nullptr, 0, nullptr};
@@ -52,8 +56,8 @@ bool EventReceiver::OnEvent(const SEvent& event)
         return false;
     if (command.kind == PlayerCommand::QUIT)
         running = false;
-    else
-        pendingCommand = command;
+    else if (pendingCount < PENDING_CAPACITY)
+        pendingCommands[pendingCount++] = command;
     return true;
 }
 
@@ -66,8 +70,11 @@ bool takeMouseMoved()
 
 PlayerCommand takePlayerCommand()
 {
-    const PlayerCommand command = pendingCommand;
-    pendingCommand = PlayerCommand();
+    if (pendingCount == 0)
+        return {};
+    const PlayerCommand command = pendingCommands[0];
+    std::copy(pendingCommands + 1, pendingCommands + pendingCount, pendingCommands);
+    --pendingCount;
     return command;
 }
 
@@ -250,15 +257,16 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
     int idleTurns = 0;
     while (loopGoesOn()) {
         const u32 now = timer->getRealTime();
-        const PlayerCommand command = takePlayerCommand();
-        view.obey(command, clock, now);
+        bool keyed = false;
+        for (PlayerCommand command; (command = takePlayerCommand()).kind != PlayerCommand::NONE; keyed = true)
+            view.obey(command, clock, now);
         if (takeMouseMoved())
             view.mouseMoved(now);
         view.updateCursor(now);
         const int timeMs = clock.tick(timer->getRealTime());
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
-        const bool same = clock.paused() && timeMs == shownMs && command.kind == PlayerCommand::NONE;
+        const bool same = clock.paused() && timeMs == shownMs && !keyed;
         idleTurns = same ? idleTurns + 1 : 0;
         if (!same || idleTurns % 8 == 0)
             drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), timer->getRealTime()); });

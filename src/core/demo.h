@@ -27,7 +27,7 @@ public:
     bool OnEvent(const irr::SEvent& event) override;
 };
 
-// The player key pressed since the last call, or NONE; the last one wins.
+// The oldest player key not yet taken, or NONE; keys wait in the order pressed (up to 16).
 PlayerCommand takePlayerCommand();
 // Whether the mouse moved since the last call.
 bool takeMouseMoved();
