@@ -131,6 +131,7 @@ TEST(CaptureProgress, LineSaysFramesDemoTimeSpeedAndTimeLeft)
     EXPECT_EQ(progressLine(100, 11701, 1.7, 195.0, 60.0),
               "100/11701 frames, 1.7 of 195.0 s, 0.03x real time, 1:56:01 left");
     EXPECT_EQ(progressLine(1201, 1201, 20.0, 20.0, 16.0), "1201/1201 frames, 20.0 of 20.0 s, 1.25x real time, 0:00 left");
+    EXPECT_EQ(progressLine(3, 14, 0.0, 0.0, 6.0), "3/14 frames, 0:22 left");
 }
 
 TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)

@@ -49,11 +49,14 @@ std::string fileSize(std::uintmax_t bytes)
 std::string progressLine(long done, long asked, double demoSeconds, double demoTotal, double wallSeconds)
 {
     char text[160];
-    int n = std::snprintf(text, sizeof text, "%ld/%ld frames, %.1f of %.1f s", done, asked, demoSeconds, demoTotal);
+    int n = std::snprintf(text, sizeof text, "%ld/%ld frames", done, asked);
+    if (demoTotal > 0)
+        n += std::snprintf(text + n, sizeof text - n, ", %.1f of %.1f s", demoSeconds, demoTotal);
     if (done > 0 && wallSeconds > 0) {
+        if (demoTotal > 0)
+            n += std::snprintf(text + n, sizeof text - n, ", %.2fx real time", demoSeconds / wallSeconds);
         const double left = wallSeconds * static_cast<double>(asked - done) / done;
-        n += std::snprintf(text + n, sizeof text - n, ", %.2fx real time, %s left", demoSeconds / wallSeconds,
-                           clockTime(left).c_str());
+        std::snprintf(text + n, sizeof text - n, ", %s left", clockTime(left).c_str());
     }
     return text;
 }
@@ -64,8 +67,10 @@ CaptureProgress::CaptureProgress(const CaptureOptions& options)
     , start(Clock::now())
     , lastShown(start)
 {
+    // Stills alone are drawn at their own times: they cover no stretch of the show.
+    const bool stillsAlone = options.videoFile.empty() && !measures(options);
     const double end = options.untilMs >= 0 ? std::min(options.untilMs / 1000.0, DEMO_LENGTH) : DEMO_LENGTH;
-    span = std::max(end - options.fromMs / 1000.0, 0.0);
+    span = stillsAlone ? 0.0 : std::max(end - options.fromMs / 1000.0, 0.0);
 }
 
 void CaptureProgress::show(long done)

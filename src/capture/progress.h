@@ -10,8 +10,9 @@
 
 struct CaptureOptions;
 
-// The progress line: "1234/11701 frames, 20.6 of 195.0 s, 1.8x real time, 1:23 left" (no time
-// left before the first frame). `demoSeconds` is what the done frames cover of `demoTotal`.
+// The progress line: "1234/11701 frames, 20.6 of 195.0 s, 1.80x real time, 1:23 left" (no
+// speed or time left before the first frame). `demoSeconds` is what the done frames cover of
+// `demoTotal`; with no `demoTotal` (stills alone) frames and time left only.
 std::string progressLine(long done, long asked, double demoSeconds, double demoTotal, double wallSeconds);
 
 class CaptureProgress {

@@ -26,9 +26,11 @@ LRESULT CALLBACK popupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         PostQuitMessage(0);
         return 0;
     case WM_SETCURSOR:
-        // The engine hides the cursor in its own window procedure, which never sees this one.
+        // The engine shows or hides the cursor in its own window procedure, which never sees
+        // this one: follow what it was told.
         if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(nullptr);
+            const bool shown = owner && owner->getCursorControl()->isVisible();
+            SetCursor(shown ? LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)) : nullptr); // IDC_ARROW
             return TRUE;
         }
         break;
