@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "capture/capture.h"
+#include "capture/progress.h"
 #include "test_support.h"
 
 namespace {
@@ -48,7 +49,10 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
     CaptureOptions options;
     std::string error;
     ASSERT_TRUE(parse({"--fps", "30", "--frames", "5.309,1,1.0", "--out", "/tmp/d", "--from", "0.5", "--until", "7.5",
-                       "--bench", "--jobs", "3", "--slice", "1/2", "--puff-squares"}, options, error)) << error;
+                       "--bench", "--jobs", "3", "--slice", "1/2", "--puff-squares", "--crf", "21", "--preset", "slow"},
+                      options, error)) << error;
+    EXPECT_EQ(options.crf, 21);
+    EXPECT_EQ(options.preset, "slow");
     EXPECT_EQ(options.fps, 30);
     EXPECT_EQ(options.stillsMs, (std::vector<int>{1000, 5309}));
     EXPECT_EQ(options.outDir, "/tmp/d");
@@ -80,6 +84,9 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
         {{"--from", "10", "--frames", "12,9.5"}, "--frames asks for 9.500, before --from 10.000"},
         {{"--from=x"}, "--from takes a time in seconds"},
         {{"--bench=1"}, "unknown argument: --bench=1"},
+        {{"--frames", "12,300"}, "--frames asks for 300.000, past the demo's end (195.000 s)"},
+        {{"--crf", "52"}, "--crf takes a whole number from 0 to 51"},
+        {{"--preset", "quick"}, "--preset takes one of x264's presets: ultrafast, superfast, veryfast"},
     };
     for (const auto& b : bad) {
         CaptureOptions o;
@@ -148,7 +155,8 @@ TEST(CaptureOptions, JobsAreGivenWhatDecidesTheirFramesAndNothingOfTheBench)
                        "/tmp/b.csv", "--plot", "/tmp/p.svg", "--bench"}, options, error)) << error;
     const std::vector<std::string> args = jobArguments(options, 1, 3);
     const std::vector<std::string> expected = {"--fps", "30", "--frames", "1.000,5.309", "--out", "/tmp/d", "--video",
-        "/tmp/v.mp4", "--from", "0.500", "--until", "7.250", "--size", "640x360", "--puff-squares", "--slice", "1/3"};
+        "/tmp/v.mp4", "--from", "0.500", "--until", "7.250", "--size", "640x360", "--crf", "16", "--preset", "veryfast",
+        "--puff-squares", "--slice", "1/3"};
     EXPECT_EQ(args, expected);
     // A job's arguments give back the same job.
     CaptureOptions job;
@@ -158,6 +166,16 @@ TEST(CaptureOptions, JobsAreGivenWhatDecidesTheirFramesAndNothingOfTheBench)
     CaptureOptions plain;
     EXPECT_EQ(jobArguments(plain, 0, 2), (std::vector<std::string>{"--fps", "60", "--out", plain.outDir, "--size",
                                                                    "1280x720", "--slice", "0/2"}));
+}
+
+TEST(CaptureProgress, LineSaysFramesDemoTimeSpeedAndTimeLeft)
+{
+    EXPECT_EQ(progressLine(0, 1201, 0.0, 20.0, 0.5), "0/1201 frames, 0.0 of 20.0 s");
+    EXPECT_EQ(progressLine(300, 1200, 5.0, 20.0, 10.0), "300/1200 frames, 5.0 of 20.0 s, 0.50x real time, 0:30 left");
+    EXPECT_EQ(progressLine(100, 11701, 1.7, 195.0, 60.0),
+              "100/11701 frames, 1.7 of 195.0 s, 0.03x real time, 1:56:01 left");
+    EXPECT_EQ(progressLine(1201, 1201, 20.0, 20.0, 16.0), "1201/1201 frames, 20.0 of 20.0 s, 1.25x real time, 0:00 left");
+    EXPECT_EQ(progressLine(3, 14, 0.0, 0.0, 6.0), "3/14 frames, 0:22 left");
 }
 
 TEST(CaptureOptions, StillNamesAreZeroPaddedSecondsWithMilliseconds)

@@ -1,8 +1,10 @@
 // The player's clock and keys, and the frame loop's end: pause and seek, timer readings that go
 // back, the 195-second end, Escape.
+#include <string>
 #include <vector>
 
 #include "core/demo.h"
+#include "core/player_options.h"
 #include "core/fx.h"
 #include "test_support.h"
 
@@ -52,26 +54,64 @@ TEST(DemoClock, PauseHoldsTheTimeAndSeeksMoveItPausedOrNot)
     }
 }
 
-TEST(PlayerKeys, SpaceArrowsPagesAndHomeAreCommandsOnlyWhenPressed)
+TEST(PlayerKeys, EveryKeyOfTheTableIsItsCommandOnlyWhenPressed)
 {
+    using K = PlayerCommand;
     const struct {
         irr::EKEY_CODE key;
-        PlayerCommand::Kind kind;
-        int seekMs;
-    } keys[] = {{irr::KEY_SPACE, PlayerCommand::TOGGLE_PAUSE, 0}, {irr::KEY_LEFT, PlayerCommand::SEEK_BY, -5000},
-                {irr::KEY_RIGHT, PlayerCommand::SEEK_BY, 5000},   {irr::KEY_PRIOR, PlayerCommand::SEEK_BY, -30000},
-                {irr::KEY_NEXT, PlayerCommand::SEEK_BY, 30000},   {irr::KEY_HOME, PlayerCommand::SEEK_TO_START, 0},
-                {irr::KEY_KEY_A, PlayerCommand::NONE, 0}};
+        bool alt;
+        K::Kind kind;
+        int ms;
+    } keys[] = {{irr::KEY_SPACE, false, K::TOGGLE_PAUSE, 0},   {irr::KEY_LEFT, false, K::SEEK_BY, -5000},
+                {irr::KEY_RIGHT, false, K::SEEK_BY, 5000},     {irr::KEY_PRIOR, false, K::SEEK_BY, -30000},
+                {irr::KEY_NEXT, false, K::SEEK_BY, 30000},     {irr::KEY_HOME, false, K::SEEK_TO, 0},
+                {irr::KEY_END, false, K::SEEK_TO_LAST_SCENE, 0}, {irr::KEY_KEY_0, false, K::SEEK_TO_TENTH, 0},
+                {irr::KEY_KEY_1, false, K::SEEK_TO_TENTH, 1},   {irr::KEY_KEY_5, false, K::SEEK_TO_TENTH, 5},
+                {irr::KEY_KEY_9, false, K::SEEK_TO_TENTH, 9},   {irr::KEY_KEY_F, false, K::TOGGLE_FULL_SCREEN, 0},
+                {irr::KEY_F11, false, K::TOGGLE_FULL_SCREEN, 0}, {irr::KEY_RETURN, true, K::TOGGLE_FULL_SCREEN, 0},
+                {irr::KEY_RETURN, false, K::NONE, 0},          {irr::KEY_KEY_M, false, K::TOGGLE_MUTE, 0},
+                {irr::KEY_KEY_Q, false, K::QUIT, 0},           {irr::KEY_ESCAPE, false, K::QUIT, 0},
+                {irr::KEY_KEY_A, false, K::NONE, 0}};
     for (const auto& k : keys) {
         irr::SEvent event{};
         event.EventType = irr::EET_KEY_INPUT_EVENT;
         event.KeyInput.Key = k.key;
         event.KeyInput.PressedDown = true;
-        EXPECT_EQ(playerCommandFor(event).kind, k.kind) << k.key;
-        EXPECT_EQ(playerCommandFor(event).seekMs, k.seekMs) << k.key;
+        EXPECT_EQ(playerCommandFor(event, k.alt).kind, k.kind) << k.key;
+        EXPECT_EQ(playerCommandFor(event, k.alt).ms, k.ms) << k.key;
+        event.KeyInput.Control = true; // Ctrl+Q quits as q does
+        EXPECT_EQ(playerCommandFor(event, k.alt).kind, k.kind) << k.key;
         event.KeyInput.PressedDown = false;
-        EXPECT_EQ(playerCommandFor(event).kind, PlayerCommand::NONE) << k.key;
+        EXPECT_EQ(playerCommandFor(event, k.alt).kind, K::NONE) << k.key;
     }
+}
+
+TEST(PlayerKeys, AltIsHeldFromItsPressToItsRelease)
+{
+    bool alt = false;
+    irr::SEvent event{};
+    event.EventType = irr::EET_KEY_INPUT_EVENT;
+    for (irr::EKEY_CODE key : {irr::KEY_MENU, irr::KEY_LMENU, irr::KEY_RMENU}) {
+        event.KeyInput.Key = key;
+        event.KeyInput.PressedDown = true;
+        trackAlt(event, alt);
+        EXPECT_TRUE(alt) << key;
+        event.KeyInput.Key = irr::KEY_KEY_A; // another key between leaves it held
+        trackAlt(event, alt);
+        EXPECT_TRUE(alt) << key;
+        event.KeyInput.Key = key;
+        event.KeyInput.PressedDown = false;
+        trackAlt(event, alt);
+        EXPECT_FALSE(alt) << key;
+    }
+}
+
+TEST(PlayerKeys, TheHelpNamesEveryKey)
+{
+    const std::string help = playerHelp(195);
+    for (const char* name : {"Space", "Left, Right", "Page Up, Page Down", "Home, End", "0 ... 9", "f, F11, Alt+Enter",
+                             "m", "Escape, q, Ctrl+Q"})
+        EXPECT_NE(help.find(std::string("  ") + name + " "), std::string::npos) << name << " in\n" << help;
 }
 
 // Counts the frames the loop draws: the only effect of the schedule the loop is given.

@@ -68,6 +68,12 @@ TEST(ManualPage, ListsEveryOptionOfBothProgramsAndEveryKeyAndFormatsCleanly)
     EXPECT_EQ(groffWarnings(PACKAGING + "jubilee.6"), "");
 }
 
+// `text` as a regular expression that matches only itself.
+std::string literal(const std::string& text)
+{
+    return std::regex_replace(text, std::regex(R"([.^$|()\[\]{}*+?\\])"), "\\$&");
+}
+
 // Both archives' README.txt: the version, the length and every key with what it does.
 TEST(ArchiveReadmes, NameEveryKeyTheLengthAndTheVersion)
 {
@@ -75,7 +81,7 @@ TEST(ArchiveReadmes, NameEveryKeyTheLengthAndTheVersion)
         const std::string text = readFile(PACKAGING + name);
         ASSERT_FALSE(text.empty()) << name;
         for (const KeyDoc& k : playerKeyDocs())
-            EXPECT_TRUE(std::regex_search(text, std::regex("\n +" + k.key + " +" + std::regex_replace(k.does, std::regex("[()]"), "\\$&"))))
+            EXPECT_TRUE(std::regex_search(text, std::regex("\n +" + literal(k.key) + " +" + literal(k.does))))
                 << name << ": " << k.key;
         EXPECT_NE(text.find(lengthText() + " seconds of"), std::string::npos) << name;
         EXPECT_NE(text.find("jubilee " JUBILEE_VERSION " - "), std::string::npos) << name;

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "test_support.h"
@@ -73,6 +75,8 @@ public:
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
+        // openbox leaves its announcement on the root window: a later test would take it as running.
+        (void)!std::system("xprop -root -remove _NET_SUPPORTING_WM_CHECK 2>/dev/null");
     }
     // True once a manager announces itself on the root window (EWMH).
     static bool running()
@@ -113,9 +117,50 @@ TEST_P(FullScreen, CoversTheScreenWithoutAModeChangeAndEndsOnEscape)
     EXPECT_EQ(screenModes(), before);
     EXPECT_EQ(demo.errors().find("VidMode"), std::string::npos) << demo.errors();
 
+    // The window's name, class and icon, as the window manager recorded them.
+    EXPECT_EQ(shell("xprop -id " + window + " WM_NAME").find("WM_NAME(STRING) = \"Demo"), 0u);
+    EXPECT_NE(shell("xprop -id " + window + " _NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos);
+    if (withManager) {
+        EXPECT_NE(shell("xprop -id " + window + " _OB_APP_CLASS").find("\"Jubilee\""), std::string::npos)
+            << shell("xprop -id " + window + " _OB_APP_CLASS");
+    }
+
+    // Each of the three keys toggles between full screen and a 1280x720 window, the mode unchanged.
+    const auto size = [&] { const std::string place = placeOf(window); return place.substr(place.find(' ') + 1); };
+    for (const char* key : {"f", "F11", "alt+Return", "f"}) {
+        const bool toWindow = size() == "1920x1080";
+        (void)!std::system(("xdotool windowfocus --sync " + window + " key " + key).c_str());
+        EXPECT_TRUE(waitFor([&] { return toWindow ? size() == "1280x720" : placeOf(window) == "0,0 1920x1080"; }, 60000))
+            << key << ": " << placeOf(window);
+        if (withManager) {
+            EXPECT_EQ(shell("xprop -id " + window + " _NET_WM_STATE").find("_NET_WM_STATE_FULLSCREEN") == std::string::npos,
+                      toWindow) << key;
+        }
+        EXPECT_EQ(screenModes(), before) << key;
+    }
+    EXPECT_EQ(placeOf(window), "0,0 1920x1080");
+
     (void)!std::system(("xdotool windowfocus --sync " + window + " key Escape").c_str());
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
     EXPECT_EQ(screenModes(), before);
+}
+
+// Under a window manager on a 1920x1080 screen, where no window can be as large as the screen
+// (a manager keeps room for its frame), a capture draws stills of the screen's size and larger.
+TEST(CaptureUnderAWindowManager, DrawsStillsOfTheScreensSizeAndFourTimesIt)
+{
+    WindowManager manager;
+    ASSERT_TRUE(waitFor(WindowManager::running, 60000)) << "openbox did not start";
+    for (const std::string size : {"1920x1080", "3840x2160"}) {
+        const std::string folder = makeDemoFolder(false);
+        DemoProcess capture(folder, {"--size", size, "--frames", "93", "--out", folder + "/frames", "--jobs", "1"}, {},
+                            "jubilee-capture");
+        ASSERT_EQ(capture.waitForExit(1800000), 0) << size << ": " << capture.errors();
+        const Frame still(folder + "/frames/093.000.png");
+        ASSERT_TRUE(still.loaded()) << size;
+        EXPECT_EQ(std::to_string(still.width()) + "x" + std::to_string(still.height()), size);
+        EXPECT_GT(still.addedBrightness(irr::video::SColor(0xff000000)), 100.0) << size << ": the Vop hall is lit";
+    }
 }
 
 // A screenshot of the whole 1920x1080 screen.

@@ -114,6 +114,63 @@ TEST_F(Player, StartsAtTheGivenTimePausesSeeksAndResumes)
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 }
 
+// ---- The readout: white text in the lower left corner, over the picture.
+
+// Pixels of the lower left corner (where the readout goes) much brighter in `screen` than in
+// `still`, the same frame without it: white letters over a darker picture.
+int readoutPixels(const Frame& screen, const Frame& still)
+{
+    if (!screen.loaded() || !still.loaded() || screen.width() != still.width() || screen.height() != still.height())
+        return -1;
+    int bright = 0;
+    for (int y = screen.height() - 60; y < screen.height() - 10; ++y) {
+        for (int x = 16; x < 320; ++x) {
+            const irr::video::SColor p = screen.pixel(x, y), q = still.pixel(x, y);
+            bright += p.getRed() > 200 && p.getGreen() > 200 && p.getBlue() > 200 && p.getRed() > q.getRed() + 80
+                && p.getGreen() > q.getGreen() + 80 && p.getBlue() > q.getBlue() + 80;
+        }
+    }
+    return bright;
+}
+
+// The letters of "0:00 / 3:15" cover a few hundred such pixels; the opening's corner none.
+constexpr int READOUT_SHOWN = 150, READOUT_ABSENT = 20;
+
+TEST_F(Player, TheReadoutShowsOnlyAfterAKeyFadesOutAndStaysWhilePaused)
+{
+    std::string errors;
+    ASSERT_TRUE(captureStills(*folder, "0", *folder + "/zero", &errors)) << errors;
+    const Frame still(*folder + "/zero/000.000.png");
+    DemoProcess demo(*folder, {"w"}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(demo.waitForWindow());
+    const std::string screen = *folder + "/readout.png";
+    // No key yet: the opening drawn, and a few grabs of it running on, none with the readout.
+    ASSERT_TRUE(waitForScreen(screen, [&](const Frame& f) {
+        return f.pixelsDifferingFrom(irr::video::SColor(0xff000000), 16) > f.width() * f.height() / 2;
+    })) << "the opening never showed";
+    EXPECT_LT(readoutPixels(Frame(screen), still), READOUT_ABSENT) << "the first grab, before any key";
+    for (int grab = 0; grab < 3; ++grab) {
+        ASSERT_TRUE(grabScreen(screen));
+        EXPECT_LT(readoutPixels(Frame(screen), still), READOUT_ABSENT) << "grab " << grab << " before any key";
+    }
+    demo.pressKey("0"); // back to 0: shown, then faded out while the show runs on
+    EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return readoutPixels(f, still) > READOUT_SHOWN; }))
+        << "no readout after a key";
+    EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return readoutPixels(f, still) < READOUT_ABSENT; }))
+        << "the readout never faded out";
+
+    demo.pressKey("space");
+    demo.pressKey("0"); // paused at exactly 0: the still's frame and the readout over it
+    EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return readoutPixels(f, still) > READOUT_SHOWN; }))
+        << "no readout while paused";
+    usleep(3000000); // longer than the readout shows after a key
+    ASSERT_TRUE(grabScreen(screen));
+    EXPECT_GT(readoutPixels(Frame(screen), still), READOUT_SHOWN) << "the readout faded out while paused";
+
+    demo.pressKey("q");
+    EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
+}
+
 // ---- The music: what SDL's disk driver wrote, against the track decoded by ffmpeg.
 
 constexpr int RATE = 44100;
@@ -223,6 +280,59 @@ TEST_F(Player, TheMusicStartsAtTheGivenTimeAndJumpsWithASeek)
                 jumpMs, behindBefore, behindAfter);
     EXPECT_GT(jumpMs, 5000.0 + behindBefore - 150.0);
     EXPECT_LT(jumpMs, 5000.0 + behindAfter + 150.0);
+}
+
+TEST_F(Player, MSilencesTheMusicWhileThePictureGoesOnAndBringsItBack)
+{
+    const std::string raw = *folder + "/muted.raw";
+    DemoProcess demo(*folder, {"w", "--from", "93"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+    ASSERT_TRUE(demo.waitForWindow());
+    const auto written = [&] { return monoOf(readFile(raw)).size(); };
+    // The largest sample of the last quarter second written.
+    const auto loudest = [&] {
+        const std::vector<float> played = monoOf(readFile(raw));
+        float most = 0;
+        for (size_t i = played.size() > RATE / 4 ? played.size() - RATE / 4 : 0; i < played.size(); ++i)
+            most = std::max(most, std::fabs(played[i]));
+        return most;
+    };
+    ASSERT_TRUE(waitFor([&] { return loudest() > 1000; }, 120000)) << "never heard the music";
+    demo.pressKey("m");
+    size_t atKey = written();
+    ASSERT_TRUE(waitFor([&] { return written() > atKey + RATE; }, 120000));
+    EXPECT_EQ(loudest(), 0.0f) << "still heard a second after m";
+    demo.pressKey("m");
+    atKey = written();
+    EXPECT_TRUE(waitFor([&] { return written() > atKey + RATE && loudest() > 1000; }, 120000))
+        << "the music never came back after m again";
+    demo.pressKey("Escape");
+    EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
+}
+
+TEST_F(Player, EndAndTheDigitsJumpToTheClosingTextsAndToTenthsOfTheShow)
+{
+    std::string errors;
+    ASSERT_TRUE(captureStills(*folder, "152.933,97.5,19.5", *folder + "/jumps", &errors)) << errors;
+    DemoProcess demo(*folder, {"w", "--from", "93"}, {"SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(demo.waitForWindow());
+    // Most often still in the start-up: the keys wait, and are carried out in order.
+    demo.pressKey("space");
+    const std::string screen = *folder + "/jump.png";
+    // Paused, a jump lands on exactly that frame: the capture's still of it, but for the readout
+    // and the window's own sampling of small points (the logo's thousands differ most: a mean
+    // of 1.7 levels); another frame of the show differs by tens of levels.
+    const struct {
+        const char* key;
+        const char* still;
+    } jumps[] = {{"End", "152.933"}, {"5", "097.500"}, {"1", "019.500"}};
+    for (const auto& jump : jumps) {
+        demo.pressKey(jump.key);
+        const Frame still(*folder + "/jumps/" + jump.still + ".png");
+        EXPECT_TRUE(waitForScreen(screen, [&](const Frame& f) { return meanDifference(f, still) < 3.0; }))
+            << jump.key << " did not land on " << jump.still << " s: " << meanDifference(Frame(screen), still);
+    }
+    demo.pressKey("ctrl+q");
+    EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 }
 
 } // namespace

@@ -94,6 +94,31 @@ TEST(WindowsBuild, StillsMatchTheLinuxCapture)
     }
 }
 
+// A still of the screen's own size, where a window could not be made that large (Wine keeps
+// room for a taskbar: 1920x1065), and one four times the screen: both drawn off screen, as the
+// Linux capture draws them.
+TEST(WindowsBuild, CapturesStillsOfTheScreensSizeAndLargerAsLinuxDoes)
+{
+    const std::string folder = makeTempFolder();
+    for (const std::string size : {"1920x1080", "3840x2160"}) {
+        const std::vector<std::string> args = {"--size", size, "--frames", "93", "--jobs", "1", "--out"};
+        std::vector<std::string> linuxArgs = args, windowsArgs = args;
+        linuxArgs.push_back(folder + "/linux" + size);
+        windowsArgs.push_back(folder + "/windows" + size);
+        windowsArgs.insert(windowsArgs.begin(), windowsBuild() + "/jubilee-capture.exe");
+        DemoProcess linuxRun(folder, linuxArgs, {}, "jubilee-capture");
+        ASSERT_EQ(linuxRun.waitForExit(1800000), 0) << linuxRun.errors();
+        DemoProcess windowsRun(folder, windowsArgs, {}, WINE);
+        ASSERT_EQ(windowsRun.waitForExit(1800000), 0) << size << ": " << windowsRun.errors();
+        const Frame a(folder + "/linux" + size + "/093.000.png"), b(folder + "/windows" + size + "/093.000.png");
+        ASSERT_TRUE(a.loaded() && b.loaded()) << size;
+        ASSERT_EQ(std::to_string(b.width()) + "x" + std::to_string(b.height()), size);
+        const Difference d = differenceOf(a, b);
+        std::printf("%s: mean difference %.4f, largest %d\n", size.c_str(), d.mean, d.largest);
+        EXPECT_EQ(d.largest, 0) << size;
+    }
+}
+
 // Counts the screen's pixels that are not black, from a grab of the whole 1920x1080 screen.
 int litPixels(const std::string& png)
 {
@@ -131,8 +156,12 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowEnding,
                       Ending{"CloseRequest", [](DemoProcess& d) { d.requestClose(); }}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
+// Lit pixels of a 1920x1080 screen the show covers, and the most a 1280x720 window with its
+// frame lights.
+constexpr int FULL_SCREEN_LIT = 1500000, WINDOW_LIT = 1100000;
+
 // With no argument the window covers the 1920x1080 screen, and the screen's mode is the same
-// before, during and after.
+// before, during and after; f, F11 and Alt+Enter go to a window and back.
 TEST(WindowsBuild, FullScreenCoversTheScreenWithoutAModeChange)
 {
     const std::string before = shellOutput("xrandr --current 2>&1");
@@ -143,6 +172,18 @@ TEST(WindowsBuild, FullScreenCoversTheScreenWithoutAModeChange)
     EXPECT_EQ(shellOutput("xrandr --current 2>&1"), before);
     // The show lights up much of the screen: the popup covers it all, at (0, 0).
     EXPECT_TRUE(waitFor([&] { return litPixels(folder + "/screen.png") > 400000; }, 120000, 500));
+    // Each key toggles between the screen and a 1280x720 window: the show's dark blue then
+    // covers all of the screen or at most the window and its frame.
+    const std::string screen = folder + "/screen.png";
+    for (const char* key : {"f", "F11", "alt+Return", "f"}) {
+        const bool toWindow = litPixels(screen) > FULL_SCREEN_LIT;
+        demo.pressKey(key);
+        EXPECT_TRUE(waitFor([&] {
+            const int lit = litPixels(screen);
+            return toWindow ? lit > 100000 && lit < WINDOW_LIT : lit > FULL_SCREEN_LIT;
+        }, 120000, 500)) << key << (toWindow ? ": no window" : ": not full screen") << ", " << litPixels(screen);
+        EXPECT_EQ(shellOutput("xrandr --current 2>&1"), before) << key;
+    }
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(120000), 0) << demo.errors();
     EXPECT_EQ(shellOutput("xrandr --current 2>&1"), before);

@@ -122,9 +122,20 @@ long videoFrameCount(const CaptureOptions& options)
     return frames;
 }
 
+int videoGroupFrames(int fps)
+{
+    return std::max(1, (fps + 1) / 2);
+}
+
+long videoSegmentFrames(int fps)
+{
+    const long group = videoGroupFrames(fps);
+    return (static_cast<long>(fps) * VIDEO_SEGMENT_SECONDS + group - 1) / group * group;
+}
+
 long videoSegmentCount(const CaptureOptions& options)
 {
-    const long perSegment = static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS;
+    const long perSegment = videoSegmentFrames(options.fps);
     return (videoFrameCount(options) + perSegment - 1) / perSegment;
 }
 
@@ -133,7 +144,7 @@ namespace {
 // A video's slice: whole segments, each frame going with the latest video frame at or before it.
 FrameSlice videoSlice(const CaptureOptions& options, int k, int n)
 {
-    const long perSegment = static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS;
+    const long perSegment = videoSegmentFrames(options.fps);
     const long segments = videoSegmentCount(options), total = videoFrameCount(options);
     const long from = segments * k / n * perSegment, to = std::min(segments * (k + 1) / n * perSegment, total);
     FrameSlice slice;

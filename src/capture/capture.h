@@ -11,6 +11,10 @@
 #include "core/command_docs.h"
 #include "text/layout_area.h"
 
+// The video's defaults: a 1080p60 capture of this show comes out above 12 Mb/s.
+constexpr int DEFAULT_CRF = 16;
+constexpr const char* DEFAULT_PRESET = "veryfast";
+
 struct CaptureOptions {
     int fps = 60;
     std::vector<int> stillsMs; // sorted, unique
@@ -25,6 +29,9 @@ struct CaptureOptions {
     int jobs = 0;              // --jobs N: processes sharing the frames; 0: one per core
     int slice = 0, slices = 1; // --slice K/N (between jobs): this process keeps slice K of N
     int width = LAYOUT_WIDTH, height = LAYOUT_HEIGHT; // the picture's size in pixels (--size WxH)
+    int crf = DEFAULT_CRF;             // --crf N: x264's quality, lower is better and larger
+    std::string preset = DEFAULT_PRESET; // --preset NAME: x264's speed against size
+    std::string reportTo;              // --report-to FILE: a job's frames done, for its parent
 };
 
 // The largest side --size accepts (8K and a little more): a multisampled 8192x8192 picture
@@ -104,9 +111,13 @@ FrameSlice frameSlice(const CaptureOptions& options, int k, int n);
 long keptFrameCount(const CaptureOptions& options);
 long videoFrameCount(const CaptureOptions& options);
 
-// A video is made of segments of this many seconds of frames, each encoded on its own, then
-// joined; jobs share whole segments, so any number of jobs makes the very same file.
+// A video's keyframes come every half second (a closed group of pictures of fps/2 frames,
+// rounded up), and it is made of segments of about five seconds of whole groups, each encoded
+// on its own, then joined; jobs share whole segments, so any number of jobs makes the very
+// same file.
 constexpr int VIDEO_SEGMENT_SECONDS = 5;
+int videoGroupFrames(int fps);
+long videoSegmentFrames(int fps);
 long videoSegmentCount(const CaptureOptions& options);
 
 // Runs the capture; returns the process exit code.

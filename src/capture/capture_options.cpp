@@ -69,6 +69,28 @@ std::string seconds(int ms)
     return text;
 }
 
+const char* const PRESETS[] = {"ultrafast", "superfast", "veryfast", "faster", "fast", "medium", "slow", "slower",
+    "veryslow", "placebo"};
+
+std::string presetNames()
+{
+    std::string names;
+    for (const char* name : PRESETS)
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    return names;
+}
+
+bool parsePreset(const char* text, std::string& preset)
+{
+    for (const char* name : PRESETS) {
+        if (std::string(text) == name) {
+            preset = name;
+            return true;
+        }
+    }
+    return false;
+}
+
 // One option. `read` takes its value (null for a flag) and answers whether it was usable;
 // `give` answers whether a job of a --jobs capture is given the option, with its value.
 // A null `read` is an option answered before parsing (--help, --version). A `shared` option
@@ -78,7 +100,7 @@ struct OptionRow {
     const char* name;
     const char* value; // its value as the help names it; null: a flag
     std::string takes; // what its value must be, for the message on a bad one
-    const char* help;  // one paragraph, wrapped by the help
+    std::string help;  // one paragraph, wrapped by the help
     bool (*read)(const char* text, CaptureOptions& o);
     bool (*give)(const CaptureOptions& o, std::string& value);
 };
@@ -125,6 +147,16 @@ const OptionRow OPTIONS[] = {
          v = std::to_string(o.width) + "x" + std::to_string(o.height);
          return true;
      }},
+    {false, "--crf", "N", "a whole number from 0 to 51",
+     "the video's quality as x264's constant rate factor: lower is better and larger; default "
+         + std::to_string(DEFAULT_CRF),
+     [](const char* t, CaptureOptions& o) { return parseWhole(t, 0, 51, o.crf); },
+     [](const CaptureOptions& o, std::string& v) { v = std::to_string(o.crf); return !o.videoFile.empty(); }},
+    {false, "--preset", "NAME", "one of x264's presets: " + presetNames(),
+     std::string("the video encoder's speed against size, by x264's preset names (") + presetNames()
+         + "); default " + DEFAULT_PRESET,
+     [](const char* t, CaptureOptions& o) { return parsePreset(t, o.preset); },
+     [](const CaptureOptions& o, std::string& v) { v = o.preset; return !o.videoFile.empty(); }},
     {false, "--bench", nullptr, "",
      "print per timeline row the frame time, the row's own cost, the puffs' and the fixed cost, "
      "triangles and fragments; "
@@ -157,7 +189,12 @@ const OptionRow OPTIONS[] = {
          v = std::to_string(o.slice) + "/" + std::to_string(o.slices);
          return o.slices > 1;
      }},
-    {true, "--help", nullptr, "", "print the usage and the options, and exit", nullptr, never},
+    {false, "--report-to", "FILE", "a file name",
+     "keep the number of frames done in FILE as the capture goes; what --jobs gives each job, "
+     "whose parent shows the whole capture's progress",
+     [](const char* t, CaptureOptions& o) { o.reportTo = t; return true; },
+     [](const CaptureOptions& o, std::string& v) { v = o.reportTo; return !v.empty(); }},
+        {true, "--help", nullptr, "", "print the usage and the options, and exit", nullptr, never},
     {true, "--version", nullptr, "", "print the version and exit", nullptr, never},
 };
 
@@ -206,6 +243,9 @@ bool checkTogether(const CaptureOptions& options, std::string& error)
         error = "--from is at or past the demo's end (" + seconds(static_cast<int>(showSchedule().length * 1000)) + " s)";
     else if (options.untilMs >= 0 && options.untilMs < options.fromMs)
         error = "--until is before --from";
+    else if (!options.stillsMs.empty() && options.stillsMs.back() > showSchedule().length * 1000)
+        error = "--frames asks for " + seconds(options.stillsMs.back()) + ", past the demo's end ("
+            + seconds(static_cast<int>(showSchedule().length * 1000)) + " s)";
     else if (!options.stillsMs.empty() && options.stillsMs.front() < options.fromMs)
         error = "--frames asks for " + seconds(options.stillsMs.front()) + ", before --from " + seconds(options.fromMs);
     return error.empty();
@@ -254,7 +294,7 @@ bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::st
     }
     if (!checkTogether(options, error))
         return false;
-    for (std::string* path : {&options.outDir, &options.videoFile, &options.benchOut, &options.plotFile})
+    for (std::string* path : {&options.outDir, &options.videoFile, &options.benchOut, &options.plotFile, &options.reportTo})
         makeAbsolute(*path);
     return true;
 }

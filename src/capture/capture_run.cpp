@@ -1,8 +1,5 @@
 // One capture run, step by step: prepare the process, start the demo at the asked size, open the
 // outputs, walk the frame schedule (draw, read back, save, encode, measure), then close and report.
-#include <GL/gl.h>
-#include <GL/glext.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +11,8 @@
 #include "capture/bench.h"
 #include "capture/capture.h"
 #include "capture/jobs.h"
+#include "capture/offscreen.h"
+#include "capture/progress.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
 #include "core/fx.h"
@@ -22,13 +21,15 @@
 #include "fx/schedule.h"
 #include "platform/process.h"
 #include "platform/quit_signals.h"
-#include "platform/window.h"
 
 using namespace irr;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The capture's window: small, as nothing is drawn in it (see offscreen.h).
+const core::dimension2du CAPTURE_WINDOW(320, 180);
 
 double msSince(Clock::time_point start)
 {
@@ -46,12 +47,13 @@ struct Run {
     const bool wantVideo;
     std::unique_ptr<Bench> bench; // when the run measures
     std::vector<double> reference; // 1280x720 medians for a bench at another size
+    OffscreenFrame frame; // what every frame is drawn into
     VideoPipe video;
     int segment = -1;     // the video segment open in `video`, -1 none
     long videoFrames = 0; // video frames of the schedule so far, drawn or not
     std::vector<unsigned char> rgb;
     bool ok = true;
-    int lastProgress = -1;
+    long framesDone = 0; // kept frames drawn and saved
 };
 
 // A capture runs faster than real time, never plays sound and never waits on a box.
@@ -87,23 +89,6 @@ std::vector<double> referenceMedians(const CaptureOptions& options)
     return ok ? frameMedians(frames, empty) : std::vector<double>{};
 }
 
-// Whether the driver made a picture of width x height: the window has that size and GL's
-// viewport can span it. Otherwise `refusal` says what was asked and what the driver allows.
-bool madeSize(int width, int height, std::string& refusal)
-{
-    GLint largest[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    const core::dimension2du made = device->getVideoDriver()->getScreenSize();
-    const core::dimension2du window = windowPixelSize(device);
-    if (width <= largest[0] && height <= largest[1] && window == core::dimension2du(width, height)
-        && made == core::dimension2du(width, height) && glGetError() != GL_OUT_OF_MEMORY)
-        return true;
-    refusal = "the driver cannot make a " + std::to_string(width) + "x" + std::to_string(height)
-        + " picture (largest " + std::to_string(largest[0]) + "x" + std::to_string(largest[1]) + ", window made "
-        + std::to_string(window.Width) + "x" + std::to_string(window.Height) + ")";
-    return false;
-}
-
 // The 1280x720 reference goes first, so the two runs never share the processor; then the
 // bench (if any) watches start-up. Returns the exit code, 0 when the demo runs.
 int startRun(Run& run)
@@ -117,23 +102,18 @@ int startRun(Run& run)
         setFxProbe(run.bench.get());
     }
     puffPtsFx.fitted = !options.puffSquares;
-    if (!startDemo(showSchedule(), "w", core::dimension2du(options.width, options.height)))
-        return 1;
+    // The frames' framebuffer exists before the init pass, which measures the driver's point
+    // sprites where they will be drawn.
     std::string refusal;
-    if (!madeSize(options.width, options.height, refusal)) {
+    const bool started = startDemo(showSchedule(), "w", CAPTURE_WINDOW, [&] {
+        // The engine's notes on every file it loads would break the progress line.
+        device->getLogger()->setLogLevel(ELL_WARNING);
+        device->getVideoDriver()->OnResize(core::dimension2du(options.width, options.height));
+        return run.frame.make(options.width, options.height, refusal);
+    });
+    if (!refusal.empty())
         std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
-        return 2;
-    }
-    return 0;
-}
-
-// The back buffer of the frame being drawn, bottom row first, RGB.
-void readFrame(std::vector<unsigned char>& rgb, int width, int height)
-{
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return started ? 0 : refusal.empty() ? 1 : 2;
 }
 
 bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, const std::string& path)
@@ -154,14 +134,14 @@ bool saveStill(const std::vector<unsigned char>& rgb, int width, int height, con
 bool writeVideoFrame(Run& run, long videoFrame)
 {
     const CaptureOptions& options = run.options;
-    const int segment = static_cast<int>(videoFrame / (static_cast<long>(options.fps) * VIDEO_SEGMENT_SECONDS));
+    const int segment = static_cast<int>(videoFrame / videoSegmentFrames(options.fps));
     if (segment != run.segment) {
         if (run.segment >= 0 && !run.video.close()) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", videoSegment(options.videoFile, run.segment).c_str());
             return false;
         }
         run.segment = segment;
-        if (!run.video.open(videoSegment(options.videoFile, segment), options.fps, options.width, options.height)) {
+        if (!run.video.open(videoSegment(options.videoFile, segment), options)) {
             std::fprintf(stderr, "jubilee-capture: cannot start ffmpeg\n");
             return false;
         }
@@ -177,7 +157,7 @@ bool writeVideoFrame(Run& run, long videoFrame)
 void keepFrame(Run& run, int timeMs, bool still, bool fixed)
 {
     const CaptureOptions& options = run.options;
-    readFrame(run.rgb, options.width, options.height);
+    run.frame.read(run.rgb);
     if (still && !saveStill(run.rgb, options.width, options.height, options.outDir + "/" + stillName(timeMs))) {
         std::fprintf(stderr, "jubilee-capture: cannot write %s\n", stillName(timeMs).c_str());
         run.ok = false;
@@ -192,6 +172,12 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
     double readbackMs = 0;
     if (run.bench)
         run.bench->frameStarts(timeMs);
+    // The engine draws at the picture's size whatever the window's, into the bound framebuffer.
+    video::IVideoDriver* driver = device->getVideoDriver();
+    const core::dimension2du size(run.options.width, run.options.height);
+    if (driver->getScreenSize() != size)
+        driver->OnResize(size);
+    run.frame.bind();
     drawFrame(timeMs, [&] {
         if (!kept)
             return;
@@ -203,27 +189,18 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
         run.bench->frameEnds(readbackMs);
 }
 
-void showProgress(Run& run, int timeMs)
-{
-    if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
-        return;
-    run.lastProgress = timeMs / 1000;
-    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, showSchedule().length);
-}
-
 // Closes the video and measures the empty frame, while the demo still runs.
 void finishRun(Run& run)
 {
     const CaptureOptions& options = run.options;
     if (run.wantVideo) {
-        std::fprintf(stderr, "\n");
         if (run.segment >= 0 && !run.video.close()) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
             run.ok = false;
         }
         // A slice's segments are joined by the jobs' parent, with the other slices'.
         if (options.slices == 1 && run.segment >= 0
-            && !joinVideoSegments(options.videoFile, run.segment + 1, videoStartSeconds(options))) {
+            && !joinVideoSegments(options.videoFile, run.segment + 1, options)) {
             std::fprintf(stderr, "jubilee-capture: ffmpeg failed to write %s\n", options.videoFile.c_str());
             run.ok = false;
         }
@@ -256,9 +233,13 @@ void reportBench(Run& run)
 int runCapture(const CaptureOptions& options)
 {
     prepareProcess();
-    std::string folderError;
-    if (!options.stillsMs.empty() && !prepareOutputFolder(options.outDir, folderError)) {
-        std::fprintf(stderr, "jubilee-capture: %s\n", folderError.c_str());
+    std::string why;
+    if (!options.stillsMs.empty() && !prepareOutputFolder(options.outDir, why)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", why.c_str());
+        return 1;
+    }
+    if (!options.videoFile.empty() && !videoEncoderFound(why)) {
+        std::fprintf(stderr, "jubilee-capture: %s\n", why.c_str());
         return 1;
     }
     // Timings want the machine to themselves; a slice is already one job. No more jobs than
@@ -270,12 +251,18 @@ int runCapture(const CaptureOptions& options)
     Run run(options);
     if (const int failed = startRun(run)) {
         setFxProbe(nullptr);
+        run.frame.release();
         stopDemo();
         return failed;
     }
     FrameSlice slice{0, std::numeric_limits<long>::max()};
     if (options.slices > 1)
         slice = frameSlice(options, options.slice, options.slices);
+    // A job tells its parent how far it is; a capture of its own shows it (a bench keeps quiet).
+    JobReport report(options.reportTo);
+    std::unique_ptr<CaptureProgress> progress;
+    if (options.slices == 1 && !measures(options))
+        progress = std::make_unique<CaptureProgress>(options);
     FrameSchedule schedule(options);
     int timeMs = 0;
     bool still = false, fixed = false;
@@ -286,10 +273,19 @@ int runCapture(const CaptureOptions& options)
         if (!loopGoesOn())
             break;
         drawCaptureFrame(run, timeMs, still, fixed);
-        showProgress(run, timeMs);
+        if (!still && !(fixed && run.wantVideo))
+            continue;
+        report.framesDone(++run.framesDone);
+        if (progress)
+            progress->update(run.framesDone);
     }
+    if (progress)
+        progress->finish(run.framesDone);
     finishRun(run);
+    run.frame.release();
     stopDemo();
     reportBench(run);
+    if (run.ok && options.slices == 1)
+        reportWrittenFiles(options);
     return run.ok ? 0 : 1;
 }

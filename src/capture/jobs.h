@@ -7,6 +7,6 @@
 #include "capture/capture.h"
 
 // Runs `jobs` slices at once, waits for them, joins a video; returns the exit code (the first
-// failing job's, or 0). Job 0 reports on standard error as it goes; the others' reports are
-// passed on only when they fail.
+// failing job's, or 0). The jobs' reports are passed on only when they fail; the parent shows
+// their progress together, and at the end the files written.
 int runJobs(const CaptureOptions& options, int jobs);

@@ -8,9 +8,15 @@
 #include "capture/jobs.h"
 #include "capture/video_pipe.h"
 
-bool VideoPipe::open(const std::string&, int, int, int)
+bool VideoPipe::open(const std::string&, const CaptureOptions&)
 {
     std::fprintf(stderr, "jubilee-capture: --video is Linux-only\n");
+    return false;
+}
+
+bool videoEncoderFound(std::string& why)
+{
+    why = "--video is Linux-only";
     return false;
 }
 
@@ -29,7 +35,7 @@ std::string videoSegment(const std::string& file, int index)
     return file + "." + std::to_string(index);
 }
 
-bool joinVideoSegments(const std::string&, int, double)
+bool joinVideoSegments(const std::string&, int, const CaptureOptions&)
 {
     return false;
 }

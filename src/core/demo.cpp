@@ -15,6 +15,7 @@
 #include "core/fx.h"
 #include "core/graphics_needs.h"
 #include "core/music.h"
+#include "core/player_view.h"
 #include "core/report.h"
 #include "core/text_objects.h"
 #include "platform/quit_signals.h"
@@ -30,11 +31,14 @@ namespace {
 EventReceiver eventReceiver;
 int frameCount = 0;
 int frameTimeMs = 0; // the demo time of the last frame drawn
-PlayerCommand pendingCommand;
+// Keys pressed and not yet carried out, oldest first: during the start-up several can come
+// before the loop's first turn. When full, later keys are dropped.
+constexpr int PENDING_CAPACITY = 16;
+PlayerCommand pendingCommands[PENDING_CAPACITY];
+int pendingCount = 0;
+bool altHeld = false;
+bool mouseMoved = false;
 Schedule schedule = {nullptr, 0, nullptr, 0.0};
-
-constexpr int SHORT_SEEK_MS = 5000;
-constexpr int LONG_SEEK_MS = 30000;
 
 int demoLengthMs()
 {
@@ -54,62 +58,35 @@ void setSchedule(const Schedule& rows)
 
 EventReceiver::~EventReceiver() = default;
 
-namespace {
-// The player's keys: what each does, and what the help and the manual page say of it. A key
-// is added by adding its row.
-struct PlayerKey {
-    EKEY_CODE key;
-    PlayerCommand command;
-    const char* name; // as printed on the key
-    const char* does;
-};
-
-const PlayerKey PLAYER_KEYS[] = {
-    {KEY_SPACE, {PlayerCommand::TOGGLE_PAUSE}, "Space", "pause and resume, picture and music together"},
-    {KEY_LEFT, {PlayerCommand::SEEK_BY, -SHORT_SEEK_MS}, "Left", "5 seconds back"},
-    {KEY_RIGHT, {PlayerCommand::SEEK_BY, SHORT_SEEK_MS}, "Right", "5 seconds forward"},
-    {KEY_PRIOR, {PlayerCommand::SEEK_BY, -LONG_SEEK_MS}, "Page Up", "30 seconds back"},
-    {KEY_NEXT, {PlayerCommand::SEEK_BY, LONG_SEEK_MS}, "Page Down", "30 seconds forward"},
-    {KEY_HOME, {PlayerCommand::SEEK_TO_START}, "Home", "back to the start"},
-    {KEY_ESCAPE, {PlayerCommand::END}, "Escape", "end the demo (so does closing the window)"},
-};
-} // namespace
-
-PlayerCommand playerCommandFor(const SEvent& event)
-{
-    if (event.EventType != EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown)
-        return {};
-    for (const PlayerKey& row : PLAYER_KEYS) {
-        if (row.key == event.KeyInput.Key)
-            return row.command;
-    }
-    return {};
-}
-
-std::vector<KeyDoc> playerKeyDocs()
-{
-    std::vector<KeyDoc> docs;
-    for (const PlayerKey& row : PLAYER_KEYS)
-        docs.push_back({row.name, row.does});
-    return docs;
-}
-
 bool EventReceiver::OnEvent(const SEvent& event)
 {
-    const PlayerCommand command = playerCommandFor(event);
+    trackAlt(event, altHeld);
+    if (event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == EMIE_MOUSE_MOVED)
+        mouseMoved = true;
+    const PlayerCommand command = playerCommandFor(event, altHeld);
     if (command.kind == PlayerCommand::NONE)
         return false;
-    if (command.kind == PlayerCommand::END)
+    if (command.kind == PlayerCommand::QUIT)
         running = false;
-    else
-        pendingCommand = command;
+    else if (pendingCount < PENDING_CAPACITY)
+        pendingCommands[pendingCount++] = command;
     return true;
+}
+
+bool takeMouseMoved()
+{
+    const bool moved = mouseMoved;
+    mouseMoved = false;
+    return moved;
 }
 
 PlayerCommand takePlayerCommand()
 {
-    const PlayerCommand command = pendingCommand;
-    pendingCommand = PlayerCommand();
+    if (pendingCount == 0)
+        return {};
+    const PlayerCommand command = pendingCommands[0];
+    std::copy(pendingCommands + 1, pendingCommands + pendingCount, pendingCommands);
+    --pendingCount;
     return command;
 }
 
@@ -198,6 +175,7 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
         releaseWindow();
         return false;
     }
+    device->setWindowCaption(L"Demo"); // until the frame rate is known
     adoptWindow(device, fullScreen);
     driver->beginScene(true, true, video::SColor(0xff223344));
     enterLayoutArea(driver);
@@ -207,12 +185,15 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     return true;
 }
 
-bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize)
+bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize,
+               const std::function<bool()>& afterDevice)
 {
     setSchedule(rows);
     if (!initDevice(commandLine, windowSize)) {
         return false;
     }
+    if (afterDevice && !afterDevice())
+        return false;
     FxProbe* const probe = fxProbe();
     if (probe)
         probe->stepDone("device");
@@ -276,32 +257,6 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     }
 }
 
-namespace {
-
-// Carries out a player key on the clock and the music together.
-void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
-{
-    switch (command.kind) {
-    case PlayerCommand::NONE:
-    case PlayerCommand::END: // ended by the receiver already
-        return;
-    case PlayerCommand::TOGGLE_PAUSE:
-        clock.togglePause(now);
-        pauseMusic(clock.paused());
-        return;
-    case PlayerCommand::SEEK_BY:
-    case PlayerCommand::SEEK_TO_START: {
-        const int from = clock.tick(now);
-        const int to = command.kind == PlayerCommand::SEEK_BY ? from + command.seekMs : 0;
-        clock.seek(std::min(std::max(to, 0), demoLengthMs()), now);
-        seekMusic(clock.tick(now) / 1000.0);
-        return;
-    }
-    }
-}
-
-} // namespace
-
 bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool watch)
 {
     installQuitSignals();
@@ -317,19 +272,26 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
     // before the init pass, and the picture would start that much ahead of the music.
     clock.tick(timer->getRealTime());
 
+    PlayerView view(rows);
     int shownMs = -1;
     int idleTurns = 0;
     while (loopGoesOn()) {
-        obey(takePlayerCommand(), clock, timer->getRealTime());
+        const u32 now = timer->getRealTime();
+        bool keyed = false;
+        for (PlayerCommand command; (command = takePlayerCommand()).kind != PlayerCommand::NONE; keyed = true)
+            view.obey(command, clock, now);
+        if (takeMouseMoved())
+            view.mouseMoved(now);
+        view.updateCursor(now);
         const int timeMs = clock.tick(timer->getRealTime());
         if (dataWatch)
             dataWatch->poll(timer->getRealTime(), timeMs, clock.paused());
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
-        const bool same = clock.paused() && timeMs == shownMs;
+        const bool same = clock.paused() && timeMs == shownMs && !keyed;
         idleTurns = same ? idleTurns + 1 : 0;
         if (!same || idleTurns % 8 == 0)
-            drawFrame(timeMs);
+            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), timer->getRealTime()); });
         shownMs = timeMs;
         device->sleep(clock.paused() ? 30 : 10, false);
     }

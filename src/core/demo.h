@@ -10,6 +10,8 @@
 
 #include "core/command_docs.h"
 
+#include "core/player_keys.h"
+
 struct Schedule;
 
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
@@ -20,31 +22,19 @@ double demoLength();
 // What every frame is cleared to before the effects draw (A8R8G8B8).
 constexpr irr::u32 CLEAR_COLOUR = 0xff223355;
 
-// What a key asks of the player: nothing, pause or resume, a jump by `seekMs`, back to 0, or
-// the end of the demo.
-struct PlayerCommand {
-    enum Kind { NONE, TOGGLE_PAUSE, SEEK_BY, SEEK_TO_START, END } kind = NONE;
-    int seekMs = 0; // with SEEK_BY
-};
-
-// The player's keys, pressed down: Space pauses and resumes; Left and Right jump 5 s back and
-// forward, Page Up and Page Down 30 s; Home goes back to 0; Escape ends the demo. Any other
-// key or event: NONE.
-PlayerCommand playerCommandFor(const irr::SEvent& event);
-
-// The player's keys in the order the help lists them, one row per key.
-std::vector<KeyDoc> playerKeyDocs();
-
 class EventReceiver : public irr::IEventReceiver {
 public:
     ~EventReceiver() override;
-    // Escape pressed down ends the demo; another player key (playerCommandFor) is kept for the
-    // frame loop's next turn (takePlayerCommand); every other event is left alone.
+    // A quitting key (Escape, q) pressed down ends the demo; another player key
+    // (playerCommandFor) is kept for the frame loop's next turn (takePlayerCommand); a mouse
+    // move is noted (takeMouseMoved); every other event is left alone.
     bool OnEvent(const irr::SEvent& event) override;
 };
 
-// The player key pressed since the last call, or NONE; the last one wins.
+// The oldest player key not yet taken, or NONE; keys wait in the order pressed (up to 16).
 PlayerCommand takePlayerCommand();
+// Whether the mouse moved since the last call.
+bool takeMouseMoved();
 
 // True when the command-line text asks for a window: its first character is w or W.
 bool wantsWindow(const char* commandLine);
@@ -68,8 +58,11 @@ void setSchedule(const Schedule& schedule);
 
 // Start-up up to and including the init pass over `schedule` (reports and returns false when
 // the device cannot be created), and the shut-down that follows the loop, with its release
-// pass. `windowSize` as for initDevice.
-bool startDemo(const Schedule& schedule, const char* commandLine, irr::core::dimension2du windowSize = {});
+// pass. `windowSize` as for initDevice. `afterDevice`, when given, runs once the device exists,
+// before the music and the init pass (which then measures and loads for what it made: a
+// framebuffer of its own); false from it stops the start-up.
+bool startDemo(const Schedule& schedule, const char* commandLine, irr::core::dimension2du windowSize = {},
+               const std::function<bool()>& afterDevice = {});
 void stopDemo();
 
 // The start of a frame-loop iteration: pumps the device's events, and answers whether this

@@ -31,6 +31,11 @@ void pauseMusic(bool paused)
         sound::pause(paused);
 }
 
+void muteMusic(bool muted)
+{
+    sound::mute(muted);
+}
+
 void seekMusic(double seconds)
 {
     if (musicStream)

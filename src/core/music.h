@@ -10,6 +10,8 @@ bool initMusic();
 void playMusic(double fromSeconds = 0.0);
 // Pauses the stream or resumes it where it stood.
 void pauseMusic(bool paused);
+// Silences the music or gives it back, while it plays on in step with the picture.
+void muteMusic(bool muted);
 // Moves the stream to `seconds` into the track (starting it again if it had ended), keeping
 // it paused when it was.
 void seekMusic(double seconds);

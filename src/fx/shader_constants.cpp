@@ -2,11 +2,14 @@
 // measurement of the driver's point-sprite coordinates.
 #include "fx/shader_constants.h"
 
+#define GL_GLEXT_PROTOTYPES 0
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cmath>
 #include <cstdio>
+
+#include "platform/process.h"
 
 using namespace irr;
 
@@ -23,6 +26,50 @@ const char* const PROBE_VERTEX_SHADER =
 const char* const PROBE_PIXEL_SHADER =
     "#version 120\n"
     "void main() { gl_FragColor = vec4(gl_PointCoord, 1.0, 1.0); }\n";
+
+// Reads `size` x `size` pixels from (0, bottom) of the read framebuffer, bottom row first. A
+// multisampled framebuffer object (a capture's) cannot be read directly: its square is first
+// resolved into a plain one of the probe's size.
+void readSquare(GLint bottom, int size, void* pixels)
+{
+    GLint framebuffer = 0, samples = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    PFNGLBINDFRAMEBUFFERPROC bind = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC storage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC attach = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
+    const bool found = loadGlCall(bind, "glBindFramebuffer") && loadGlCall(genFramebuffers, "glGenFramebuffers")
+        && loadGlCall(deleteFramebuffers, "glDeleteFramebuffers")
+        && loadGlCall(genRenderbuffers, "glGenRenderbuffers")
+        && loadGlCall(deleteRenderbuffers, "glDeleteRenderbuffers")
+        && loadGlCall(bindRenderbuffer, "glBindRenderbuffer") && loadGlCall(storage, "glRenderbufferStorage")
+        && loadGlCall(attach, "glFramebufferRenderbuffer") && loadGlCall(blit, "glBlitFramebuffer");
+    if (framebuffer == 0 || samples == 0 || !found) {        glReadPixels(0, bottom, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    GLint drawFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    GLuint plain = 0, colour = 0;
+    genFramebuffers(1, &plain);
+    genRenderbuffers(1, &colour);
+    bindRenderbuffer(GL_RENDERBUFFER, colour);
+    storage(GL_RENDERBUFFER, GL_RGBA8, size, size);
+    bind(GL_DRAW_FRAMEBUFFER, plain);
+    attach(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    blit(0, bottom, size, bottom + size, 0, 0, size, size, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bind(GL_READ_FRAMEBUFFER, plain);
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    bind(GL_READ_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    bind(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    deleteRenderbuffers(1, &colour);
+    deleteFramebuffers(1, &plain);
+}
 
 // Draws the probe on black in the frame's top-left corner and reads the square back as
 // glReadPixels gives it (bottom row first); false when the shader cannot be made.
@@ -50,7 +97,7 @@ bool drawProbe(video::IVideoDriver* driver, u8 (&pixels)[PROBE_SQUARE][PROBE_SQU
                                     video::EIT_16BIT);
     programPointSize(driver, false);
     const GLint bottom = static_cast<GLint>(driver->getCurrentRenderTargetSize().Height) - PROBE_SQUARE;
-    glReadPixels(0, bottom, PROBE_SQUARE, PROBE_SQUARE, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    readSquare(bottom, PROBE_SQUARE, pixels);
     driver->setViewPort(viewport);
     return true;
 }

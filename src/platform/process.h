@@ -16,6 +16,9 @@ void setEnvironmentDefault(const char* name, const char* value);
 // A write to a closed pipe fails with an error instead of ending the process.
 void ignoreBrokenPipes();
 
+// Whether standard error is a terminal (where a line can be rewritten in place).
+bool errorsGoToTerminal();
+
 // Processors online; at least 1.
 int processorCount();
 
@@ -51,6 +54,13 @@ ChildId startChildReading(const std::vector<std::string>& args, FILE*& input);
 // for). SIGINT or SIGTERM to this process meanwhile is passed on as SIGTERM, so the child
 // closes its files as this process does.
 int waitChild(ChildId child);
+
+// Whether `child` has ended, without waiting; its exit code then goes to `exitCode` (as
+// waitChild gives it). A request to quit meanwhile is passed on as waitChild does.
+bool childEnded(ChildId child, int& exitCode);
+
+// True when a program `name` can be run from a folder of PATH.
+bool programOnPath(const std::string& name);
 
 // Starts `args` and waits; true when it exited 0.
 bool runChild(const std::vector<std::string>& args, const std::string& errorsFile = "");

@@ -67,6 +67,11 @@ void ignoreBrokenPipes()
     std::signal(SIGPIPE, SIG_IGN);
 }
 
+bool errorsGoToTerminal()
+{
+    return isatty(STDERR_FILENO) != 0;
+}
+
 int processorCount()
 {
     const long n = sysconf(_SC_NPROCESSORS_ONLN);
@@ -151,6 +156,38 @@ int waitChild(ChildId child)
             kill(static_cast<pid_t>(child), SIGTERM);
     }
     return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+bool programOnPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "";
+    for (size_t from = 0; from <= folders.size();) {
+        size_t colon = folders.find(':', from);
+        if (colon == std::string::npos)
+            colon = folders.size();
+        const std::string folder = colon > from ? folders.substr(from, colon - from) : ".";
+        if (access((folder + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        from = colon + 1;
+    }
+    return false;
+}
+
+bool childEnded(ChildId child, int& exitCode)
+{
+    if (child <= 0) {
+        exitCode = 1;
+        return true;
+    }
+    if (quitSignalled())
+        kill(static_cast<pid_t>(child), SIGTERM);
+    int status = 0;
+    const pid_t ended = waitpid(static_cast<pid_t>(child), &status, WNOHANG);
+    if (ended == 0 || (ended < 0 && errno == EINTR))
+        return false;
+    exitCode = ended == child && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return true;
 }
 
 bool runChild(const std::vector<std::string>& args, const std::string& errorsFile)

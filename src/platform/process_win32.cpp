@@ -8,6 +8,7 @@
 #include <psapi.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -30,6 +31,11 @@ void setEnvironmentDefault(const char* name, const char* value)
 void ignoreBrokenPipes()
 {
     // Windows has no SIGPIPE: a write to a closed pipe already fails with an error.
+}
+
+bool errorsGoToTerminal()
+{
+    return _isatty(_fileno(stderr)) != 0;
 }
 
 int processorCount()
@@ -97,6 +103,17 @@ ChildId startChildReading(const std::vector<std::string>&, FILE*& input)
 int waitChild(ChildId)
 {
     return 1;
+}
+
+bool programOnPath(const std::string&)
+{
+    return false; // no child processes here
+}
+
+bool childEnded(ChildId, int& exitCode)
+{
+    exitCode = 1;
+    return true;
 }
 
 bool runChild(const std::vector<std::string>&, const std::string&)

@@ -18,6 +18,8 @@ Stream* openStream(const char* path);
 void play(Stream* stream, double fromSeconds);
 // Pauses the playing stream, or resumes it where it stood.
 void pause(bool paused);
+// Silences the music, or gives it back its full volume; it goes on playing either way.
+void mute(bool muted);
 // Moves the stream to `seconds` into it; one that had played to its end plays again from
 // there, and one that was paused stays paused.
 void seek(Stream* stream, double seconds);

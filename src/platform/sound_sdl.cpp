@@ -67,6 +67,12 @@ void pause(bool paused)
         Mix_ResumeMusic();
 }
 
+void mute(bool muted)
+{
+    if (audioOpen)
+        Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
 void seek(Stream* stream, double seconds)
 {
     if (!stream || !audioOpen)

@@ -15,13 +15,16 @@ void prepareWindow(irr::SIrrlichtCreationParameters& params, bool fullScreen);
 // `w` window resizable where the engine does not, and starts watching for its end.
 void adoptWindow(irr::IrrlichtDevice* device, bool fullScreen);
 
+// Switches the device's window to full screen (a borderless window covering the monitor at its
+// own size, the mode unchanged) or back to a window at the size and place it had before (a
+// 1280x720 window when it started full screen). The engine follows the new size as after any
+// resize. isFullScreen answers what was last asked, by prepareWindow or by this.
+void setFullScreen(irr::IrrlichtDevice* device, bool fullScreen);
+bool isFullScreen();
+
 // True once the window was closed or destroyed from outside (close button, Alt+F4, a window
 // manager's kill): the engine alone would go on drawing. Never blocks.
 bool windowClosed();
-
-// The device window's drawable size in pixels as the window system has it (0x0 when unknown),
-// which can differ from what the engine was asked for.
-irr::core::dimension2du windowPixelSize(irr::IrrlichtDevice* device);
 
 // Stops watching and frees what prepareWindow made. Call after the device is dropped.
 void releaseWindow();

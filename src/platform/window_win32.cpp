@@ -13,6 +13,9 @@ constexpr int ICON_ID = 1; // the icon's id in the program's resources (jubilee.
 
 HWND popup = nullptr;
 bool closed = false;
+bool fullScreenNow = false;
+irr::IrrlichtDevice* owner = nullptr; // the device drawing into `popup`
+RECT windowed{}; // the window's outer rectangle before full screen; empty: none yet
 
 LRESULT CALLBACK popupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -23,12 +26,19 @@ LRESULT CALLBACK popupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         PostQuitMessage(0);
         return 0;
     case WM_SETCURSOR:
-        // The engine hides the cursor in its own window procedure, which never sees this one.
+        // The engine shows or hides the cursor in its own window procedure, which never sees
+        // this one: follow what it was told.
         if (LOWORD(lParam) == HTCLIENT) {
-            SetCursor(nullptr);
+            const bool shown = owner && owner->getCursorControl()->isVisible();
+            SetCursor(shown ? LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)) : nullptr); // IDC_ARROW
             return TRUE;
         }
         break;
+    case WM_SIZE:
+        // The engine hears of its own window's new size, never of ours: tell its driver.
+        if (owner && LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
+            owner->getVideoDriver()->OnResize(irr::core::dimension2du(LOWORD(lParam), HIWORD(lParam)));
+        return 0;
     case WM_ERASEBKGND:
         return 1; // GL paints every pixel; a GDI erase would only flash
     }
@@ -67,6 +77,8 @@ HWND makePopup(const RECT& area)
 void prepareWindow(irr::SIrrlichtCreationParameters& params, bool fullScreen)
 {
     closed = false;
+    fullScreenNow = fullScreen;
+    windowed = RECT{};
     if (!fullScreen)
         return;
     // The monitor the program starts on: the primary one, where a new window appears.
@@ -87,10 +99,56 @@ void adoptWindow(irr::IrrlichtDevice* device, bool)
     HWND window = static_cast<HWND>(device->getVideoDriver()->getExposedVideoData().OpenGLWin32.HWnd);
     if (!popup)
         device->setResizable(true); // the engine makes its windows fixed-size
+    else
+        owner = device;
     if (!window)
         return;
     SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(programIcon(GetSystemMetrics(SM_CXICON))));
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(programIcon(GetSystemMetrics(SM_CXSMICON))));
+}
+
+namespace {
+
+constexpr LONG_PTR WINDOWED_STYLE = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
+constexpr LONG_PTR FULL_SCREEN_STYLE = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE;
+
+// A 1280x720 client area in the middle of `monitor`, as an outer rectangle.
+RECT centredWindow(const RECT& monitor)
+{
+    RECT area{0, 0, 1280, 720};
+    AdjustWindowRect(&area, static_cast<DWORD>(WINDOWED_STYLE), FALSE);
+    const LONG width = area.right - area.left, height = area.bottom - area.top;
+    const LONG x = monitor.left + (monitor.right - monitor.left - width) / 2;
+    const LONG y = monitor.top + (monitor.bottom - monitor.top - height) / 2;
+    return RECT{x, y, x + width, y + height};
+}
+
+} // namespace
+
+void setFullScreen(irr::IrrlichtDevice* device, bool fullScreen)
+{
+    HWND window = static_cast<HWND>(device->getVideoDriver()->getExposedVideoData().OpenGLWin32.HWnd);
+    if (!window || fullScreen == fullScreenNow)
+        return;
+    fullScreenNow = fullScreen;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return;
+    RECT to = monitor.rcMonitor;
+    if (fullScreen) {
+        GetWindowRect(window, &windowed);
+    } else {
+        to = windowed.right > windowed.left ? windowed : centredWindow(monitor.rcWork);
+    }
+    SetWindowLongPtrW(window, GWL_STYLE, fullScreen ? FULL_SCREEN_STYLE : WINDOWED_STYLE);
+    SetWindowPos(window, fullScreen ? HWND_TOP : HWND_NOTOPMOST, to.left, to.top, to.right - to.left,
+                 to.bottom - to.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+}
+
+bool isFullScreen()
+{
+    return fullScreenNow;
 }
 
 bool windowClosed()
@@ -98,17 +156,9 @@ bool windowClosed()
     return closed;
 }
 
-irr::core::dimension2du windowPixelSize(irr::IrrlichtDevice* device)
-{
-    RECT client{};
-    HWND window = static_cast<HWND>(device->getVideoDriver()->getExposedVideoData().OpenGLWin32.HWnd);
-    if (!window || !GetClientRect(window, &client))
-        return {};
-    return irr::core::dimension2du(static_cast<irr::u32>(client.right), static_cast<irr::u32>(client.bottom));
-}
-
 void releaseWindow()
 {
+    owner = nullptr;
     if (!popup)
         return;
     DestroyWindow(popup);

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 bool screenSize(unsigned& width, unsigned& height)
 {
@@ -28,7 +29,43 @@ void nameWindow(void* display, unsigned long window, const char* name, const cha
     XSetClassHint(static_cast<Display*>(display), window, &hint);
 }
 
-void requestFullScreen(void* display, unsigned long window)
+void setWindowIcon(void* display, unsigned long window, const std::vector<unsigned long>& cardinals)
+{
+    Display* x = static_cast<Display*>(display);
+    if (!x || !window || cardinals.empty())
+        return;
+    // Format 32 properties are passed as longs, whatever their size.
+    XChangeProperty(x, window, XInternAtom(x, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(cardinals.data()), static_cast<int>(cardinals.size()));
+}
+
+void withdrawWindow(void* display, unsigned long window)
+{
+    Display* x = static_cast<Display*>(display);
+    if (!x || !window)
+        return;
+    XWithdrawWindow(x, window, DefaultScreen(x));
+    XSync(x, False);
+    // A manager marks the window withdrawn (or removes WM_STATE) once it has let it go; without
+    // a manager there is no WM_STATE at all.
+    const Atom wmState = XInternAtom(x, "WM_STATE", False);
+    for (int tries = 0; tries < 200; ++tries) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(x, window, wmState, 0, 1, False, wmState, &type, &format, &items, &left,
+                                             &data) == Success;
+        const bool managed = read && items > 0 && data && *reinterpret_cast<long*>(data) != 0; // 0: WithdrawnState
+        if (data)
+            XFree(data);
+        if (!managed)
+            return;
+        usleep(5000);
+    }
+}
+
+void requestFullScreen(void* display, unsigned long window, bool on)
 {
     Display* x = static_cast<Display*>(display);
     if (!x || !window)
@@ -38,17 +75,30 @@ void requestFullScreen(void* display, unsigned long window)
     // A manager that has not taken the window in yet reads the property when it does; one that
     // has only listens to the message. Either way one of the two reaches it.
     XChangeProperty(x, window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
+                    reinterpret_cast<unsigned char*>(&fullScreen), on ? 1 : 0);
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = window;
     message.xclient.message_type = state;
     message.xclient.format = 32;
-    message.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+    message.xclient.data.l[0] = on ? 1 : 0; // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
     message.xclient.data.l[1] = static_cast<long>(fullScreen);
     message.xclient.data.l[2] = 0;
     message.xclient.data.l[3] = 1; // the request comes from an application
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &message);
     XFlush(x);
+}
+
+bool windowPlace(void* display, unsigned long window, int& x, int& y, unsigned& width, unsigned& height)
+{
+    Display* d = static_cast<Display*>(display);
+    XWindowAttributes attributes{};
+    Window child = 0;
+    if (!d || !window || !XGetWindowAttributes(d, window, &attributes)
+        || !XTranslateCoordinates(d, window, attributes.root, 0, 0, &x, &y, &child))
+        return false;
+    width = static_cast<unsigned>(attributes.width);
+    height = static_cast<unsigned>(attributes.height);
+    return true;
 }
