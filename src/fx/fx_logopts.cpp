@@ -14,6 +14,7 @@
 #include "fx/motion_steps.h"
 #include "core/fx.h"
 #include "fx/shader_constants.h"
+#include "fx/shader_material.h"
 #include "core/report.h"
 #include "fx/effects.h"
 #include "text/layout_area.h"
@@ -116,13 +117,11 @@ scene::SMesh* buildMesh(const Logo& logo)
 
 s32 addLogoMaterial(LogoPtsShaderCallBack* callBack)
 {
-    return device->getVideoDriver()->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
-        "data/fx_logopts.vs", "main", video::EVST_VS_1_1, "data/fx_logopts.fs", "main", video::EPST_PS_1_1,
-        "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0, callBack,
-        video::EMT_TRANSPARENT_ADD_COLOR, 0, video::EGSL_DEFAULT);
+    return loadShaderMaterial("Error/logopts", "data/fx_logopts.vs", "data/fx_logopts.fs", callBack,
+                              video::EMT_TRANSPARENT_ADD_COLOR, 0);
 }
 
-void buildScene(Logo& logo, scene::SMesh* mesh, LogoPtsShaderCallBack* callBack)
+void buildScene(Logo& logo, scene::SMesh* mesh, s32 materialType)
 {
     logo.sceneManager = createSceneWithCamera(core::vector3df(0, 0, -5));
     logo.node = logo.sceneManager->addMeshSceneNode(mesh, nullptr, -1);
@@ -134,7 +133,7 @@ void buildScene(Logo& logo, scene::SMesh* mesh, LogoPtsShaderCallBack* callBack)
     material.Lighting = false;
     material.ZWriteEnable = false;
     material.BackfaceCulling = false;
-    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(addLogoMaterial(callBack));
+    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(materialType);
 }
 
 // The lens for `time`: on the ellipse inscribed in the logo's rectangle, 2 radians a second,
@@ -170,7 +169,12 @@ bool LogoPtsFx::init()
     if (!loadLogo(logo))
         return false;
     callBack = new LogoPtsShaderCallBack();
-    buildScene(logo, buildMesh(logo), callBack);
+    const s32 materialType = addLogoMaterial(callBack);
+    if (materialType < 0) {
+        deinit();
+        return false;
+    }
+    buildScene(logo, buildMesh(logo), materialType);
     initialized = true;
     return true;
 }

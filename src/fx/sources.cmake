@@ -7,6 +7,7 @@ target_sources(jubilee_fx PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/motion_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_puffpts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shader_constants.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shader_material.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_starttexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fx_endtexts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_path.cpp
