@@ -148,20 +148,21 @@ TEST(WindowsBuild, FullScreenCoversTheScreenWithoutAModeChange)
     EXPECT_EQ(shellOutput("xrandr --current 2>&1"), before);
 }
 
-// No sound device (SDL left to pick Windows' own audio, Wine's sound drivers switched off): the
+// No sound device (SDL left to pick Windows' own audio, Wine's sound drivers switched off): one
 // report, and once it is dismissed the show goes on silent.
 TEST(WindowsBuild, NoSoundDeviceRunsSilent)
 {
     const std::string folder = makeTempFolder();
     DemoProcess demo(folder, {windowsBuild() + "/jubilee.exe", "w"},
                      {"SDL_AUDIODRIVER=", "WINEDLLOVERRIDES=mscoree,mshtml=,winealsa.drv,winepulse.drv,wineoss.drv="}, WINE);
-    // Two reports, as on Linux: the output does not open, and so the music cannot load.
-    ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
+    // One report, as on Linux: the output does not open; the track itself is fine.
     ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
     ASSERT_TRUE(demo.waitForWindow()) << demo.errors();
     ASSERT_TRUE(demo.waitForCaption("Demo - fps")) << demo.errors();
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(120000), 0) << demo.errors();
+    EXPECT_NE(demo.errors().find("Audio error: Unable to initialize sound! (2)"), std::string::npos) << demo.errors();
+    EXPECT_EQ(demo.errors().find("Can't load music"), std::string::npos) << demo.errors();
 }
 
 struct Refusal {

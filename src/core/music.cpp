@@ -7,14 +7,17 @@
 namespace {
 sound::Stream* musicStream = nullptr;
 constexpr int MIX_CHANNELS = 8;
+const char* const MUSIC_FILE = "data/music.ogg";
 }
 
 bool initMusic()
 {
-    if (!sound::init(44100, MIX_CHANNELS))
+    const bool output = sound::init(44100, MIX_CHANNELS);
+    if (!output)
         reportError("Audio error", "Unable to initialize sound! (%d)", sound::lastError());
-    musicStream = sound::openStream("data/music.ogg");
-    if (!musicStream)
+    musicStream = sound::openStream(MUSIC_FILE);
+    // Without an output the stream cannot open even when the file is fine: the file alone decides.
+    if (!musicStream && (output || !sound::canOpenStream(MUSIC_FILE)))
         reportError("Audio error", "Can't load music");
     return true;
 }

@@ -1,10 +1,12 @@
 // The demo's one music track, data/music.ogg, streamed while it plays. Started right before
 // the first frame, from the demo time the show starts at, and never read back: the demo clock
 // runs on its own from that frame, and the player pauses and seeks both together.
-// A failure of sound is reported once and the demo runs silent.
+// A failure of sound is reported (one box for the output, one for the file) and the demo runs silent.
 #pragma once
 
-// Opens the output (44100 Hz, 8 channels) and the stream. Always true.
+// Opens the output (44100 Hz, 8 channels) and the stream. Always true. Reports "Unable to
+// initialize sound! (N)" when the output does not open, and "Can't load music" when the file
+// cannot be read as a stream (checked on its own where there is no output).
 bool initMusic();
 // Starts the stream `fromSeconds` into the track, once, when it was opened.
 void playMusic(double fromSeconds = 0.0);

@@ -14,6 +14,11 @@ int lastError();
 
 // Opens an Ogg Vorbis file as a stream; null when it cannot be read or there is no output.
 Stream* openStream(const char* path);
+// Whether `path` opens as a stream, as openStream would open it with a working output. Where
+// init failed, it is opened on a silent output of its own (SDL's dummy driver, closed again),
+// so that a file that is fine is not blamed for a missing sound card; where even that output
+// cannot open, whether the file can be opened for reading.
+bool canOpenStream(const char* path);
 // Plays the stream once, from `fromSeconds` into it, and returns at once.
 void play(Stream* stream, double fromSeconds);
 // Pauses the playing stream, or resumes it where it stood.
