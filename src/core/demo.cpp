@@ -285,6 +285,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
     while (loopGoesOn()) {
         obey(takePlayerCommand(), clock, timer->getRealTime());
         const int timeMs = clock.tick(timer->getRealTime());
+        keepMusicGoing(timeMs / 1000.0);
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs;

@@ -15,5 +15,11 @@ void pauseMusic(bool paused);
 // Moves the stream to `seconds` into the track (starting it again if it had ended), keeping
 // it paused when it was.
 void seekMusic(double seconds);
+// Called every frame with the picture's time, `seconds`. A stream that stopped before its end
+// (libvorbisfile under SDL2_mixer gives up at a damaged page of the file) starts again there; one
+// that stands more than 0.15 s ahead (a damaged stretch skipped, its time lost with it) waits
+// silent until the picture reaches it, and one that far behind is moved to the picture's time.
+// The music so goes on past damage in step with the picture, in every build.
+void keepMusicGoing(double seconds);
 // Stops and closes the stream, silences the channels and closes the output.
 void closeMusic();

@@ -26,6 +26,13 @@ void pause(bool paused);
 // Moves the stream to `seconds` into it; one that had played to its end plays again from
 // there, and one that was paused stays paused.
 void seek(Stream* stream, double seconds);
+// Whether the stream is playing (or paused): false once it has ended, played to its end or
+// stopped by a decoder that gave up on a damaged stretch of the file.
+bool playing(Stream* stream);
+// Where the stream stands, in seconds from its start; negative when the decoder cannot tell.
+double position(Stream* stream);
+// The stream's length in seconds; negative when the decoder cannot tell.
+double length(Stream* stream);
 // Stop and close take effect before they return. close frees the stream.
 void stop(Stream* stream);
 void close(Stream* stream);

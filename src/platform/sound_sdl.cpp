@@ -110,6 +110,21 @@ void seek(Stream* stream, double seconds)
         Mix_PauseMusic();
 }
 
+bool playing(Stream* stream)
+{
+    return stream && audioOpen && Mix_PlayingMusic() != 0;
+}
+
+double position(Stream* stream)
+{
+    return stream ? Mix_GetMusicPosition(stream->music) : -1.0;
+}
+
+double length(Stream* stream)
+{
+    return stream ? Mix_MusicDuration(stream->music) : -1.0;
+}
+
 void stop(Stream* stream)
 {
     if (stream && audioOpen)
