@@ -1,7 +1,8 @@
 // Entry point of `jubilee`: answers --help and --version, takes --from, finds the data folder,
 // joins the other arguments into the command-line text and runs the show's schedule. "jubilee w"
 // runs in a 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
-// the data folder is missing or the window cannot be made.
+// the data folder is missing or the window cannot be made. The answers and a bad --from go to
+// the console the program was started from (on Windows, where it has none of its own).
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "fx/schedule.h"
 #include "platform/data_folder.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/timer_resolution.h"
 
 namespace {
@@ -82,12 +84,16 @@ bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs,
 
 int main(int argc, char** argv)
 {
-    if (answerInfoOption(argc, argv, "jubilee", HELP))
-        return 0;
     std::string commandLine;
     std::string why;
     int fromMs = 0;
-    if (!readArguments(argc, argv, commandLine, fromMs, why)) {
+    const bool usable = readArguments(argc, argv, commandLine, fromMs, why);
+    // These answers are for the console the program was typed in.
+    if (!usable || hasInfoOption(argc, argv))
+        useStartingConsole();
+    if (answerInfoOption(argc, argv, "jubilee", HELP))
+        return 0;
+    if (!usable) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }

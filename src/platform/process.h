@@ -1,5 +1,6 @@
-// What the capture tool asks of the operating system about its own process: environment
-// defaults, the processor count, its own path, start-up time, peak memory, GL entry points.
+// What the programs ask of the operating system about their own process: environment
+// defaults, the processor count, its own path, start-up time, peak memory, GL entry points,
+// the console it was started from.
 // One interface, with a POSIX side (process_posix.cpp) and a Win32 side (process_win32.cpp).
 #pragma once
 
@@ -7,6 +8,12 @@
 
 // Sets the environment variable `name` to `value` unless it is already set.
 void setEnvironmentDefault(const char* name, const char* value);
+
+// Makes standard output and error reach the console the program was started from, where they
+// reach nothing else: a Windows GUI program (jubilee.exe) gets no console of its own, so its
+// --help would be lost when typed in cmd.exe or PowerShell. Streams already redirected (a pipe,
+// a file) are kept. Nothing where there is no such console, and nothing on POSIX systems.
+void useStartingConsole();
 
 // A write to a closed pipe fails with an error instead of ending the process.
 void ignoreBrokenPipes();

@@ -1,11 +1,15 @@
 // The Win32 side of platform/process.h: GetProcessTimes for the process's start, the process
-// memory counters for its peak, wglGetProcAddress for GL entry points.
+// memory counters for its peak, wglGetProcAddress for GL entry points. Its own path is read
+// wide and given as UTF-8.
 #include "platform/process.h"
 
 #include <windows.h>
 #include <psapi.h>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/utf8_win32.h"
 
 namespace {
 double fileTimeMs(const FILETIME& t)
@@ -23,6 +27,22 @@ void setEnvironmentDefault(const char* name, const char* value)
         _putenv_s(name, value);
 }
 
+void useStartingConsole()
+{
+    const auto redirected = [](DWORD stream) {
+        const HANDLE handle = GetStdHandle(stream);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+    };
+    const bool outRedirected = redirected(STD_OUTPUT_HANDLE);
+    const bool errorsRedirected = redirected(STD_ERROR_HANDLE);
+    if ((outRedirected && errorsRedirected) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!outRedirected)
+        (void)!std::freopen("CONOUT$", "w", stdout);
+    if (!errorsRedirected)
+        (void)!std::freopen("CONOUT$", "w", stderr);
+}
+
 void ignoreBrokenPipes()
 {
     // Windows has no SIGPIPE: a write to a closed pipe already fails with an error.
@@ -37,15 +57,11 @@ int processorCount()
 
 std::string executablePath()
 {
-    char path[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (n == 0 || n >= sizeof path)
+    wchar_t path[32768]; // the longest path Windows has
+    const DWORD n = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+    if (n == 0 || n >= sizeof path / sizeof path[0])
         return std::string();
-    std::string text(path, n);
-    for (char& c : text) // the rest of the program splits paths at '/', which Windows also takes
-        if (c == '\\')
-            c = '/';
-    return text;
+    return programPathOf(path, static_cast<int>(n));
 }
 
 double msSinceProcessStart()
