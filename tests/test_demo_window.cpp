@@ -57,14 +57,15 @@ TEST(DemoWindow, AMissingTrackIsReportedOnceInABoxAndTheDemoRunsOn)
     EXPECT_EQ(countOf(demo.errors(), "Audio error"), 1) << demo.errors();
 }
 
-// No sound card (ALSA finds nothing to open): one box for the output; a second, "Can't load
-// music", only when the track is missing as well. The show runs silent after them.
+// No sound card (SDL's disk driver with an output file it cannot make, which fails to open as a
+// missing card does, on any machine): one box for the output; a second, "Can't load music",
+// only when the track is missing as well. The show runs silent after them.
 TEST(DemoWindow, NoSoundCardGivesOneBoxAndASecondOnlyForAMissingTrack)
 {
     for (const bool withMusic : {true, false}) {
         SCOPED_TRACE(withMusic ? "a good track" : "no track");
         const std::string folder = makeDemoFolder(withMusic);
-        DemoProcess demo(folder, {"w"}, {"SDL_AUDIODRIVER=alsa"});
+        DemoProcess demo(folder, {"w"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/nonexistent/played.raw"});
         ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
         if (!withMusic) {
             ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();

@@ -147,9 +147,11 @@ TEST_F(MusicTest, NoSoundOutputBlamesTheTrackOnlyWhenItCannotBeRead)
         {"no-such-driver", "good", {"Unable to initialize sound! (1)"}},
         {"no-such-driver", "missing", {"Unable to initialize sound! (1)", "Can't load music"}},
         {"no-such-driver", "garbage", {"Unable to initialize sound! (1)", "Can't load music"}},
-        // ALSA starts but finds no sound card to open.
-        {"alsa", "good", {"Unable to initialize sound! (2)"}},
-        {"alsa", "missing", {"Unable to initialize sound! (2)", "Can't load music"}},
+        // The disk driver starts but cannot open its output file, as a sound card that is not
+        // there cannot be opened (the same on any machine).
+        {"disk", "good", {"Unable to initialize sound! (2)"}},
+        {"disk", "missing", {"Unable to initialize sound! (2)", "Can't load music"}},
+        {"disk", "garbage", {"Unable to initialize sound! (2)", "Can't load music"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.driver) + ", track " + c.track);
@@ -161,6 +163,7 @@ TEST_F(MusicTest, NoSoundOutputBlamesTheTrackOnlyWhenItCannotBeRead)
         }
         const size_t before = reports.reports().size();
         setenv("SDL_AUDIODRIVER", c.driver, 1);
+        setenv("SDL_DISKAUDIOFILE", "/nonexistent/played.raw", 1);
         EXPECT_TRUE(initMusic());
         std::vector<std::string> texts;
         for (size_t i = before; i < reports.reports().size(); ++i) {
