@@ -40,6 +40,9 @@ public:
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
         setenv("WINEDEBUG", "-all", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Wine reads Linux file names in the locale's character set: UTF-8, as a folder name in
+        // any script needs. Its ANSI code page stays 1252 (the locale's language is none).
+        setenv("LC_ALL", "C.UTF-8", 1);
         ASSERT_EQ(std::system(("mkdir -p '" + root + "' && wineboot -i >/dev/null 2>&1").c_str()), 0);
     }
     void TearDown() override { (void)!std::system("wineserver -w"); }
