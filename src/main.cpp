@@ -2,7 +2,8 @@
 // option table, so both programs take it alike) and --watch, finds the data folder, joins the
 // other arguments into the command-line text and runs the show's schedule. "jubilee w" runs in
 // a 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
-// the data folder is missing or the window cannot be made.
+// the data folder is missing or the window cannot be made. The answers and a bad --from go to
+// the console the program was started from (on Windows, where it has none of its own).
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,17 +15,22 @@
 #include "fx/schedule.h"
 #include "platform/data_folder.h"
 #include "platform/message_box.h"
+#include "platform/process.h"
 #include "platform/timer_resolution.h"
 
 int main(int argc, char** argv)
 {
     const Schedule schedule = showSchedule();
-    if (answerInfoOption(argc, argv, "jubilee", playerHelp(schedule.length).c_str()))
-        return 0;
     std::vector<std::string> rest;
     std::string why;
     int fromMs = 0;
-    if (!parseShowOptions(argc, argv, fromMs, rest, why)) {
+    const bool usable = parseShowOptions(argc, argv, fromMs, rest, why);
+    // These answers are for the console the program was typed in.
+    if (!usable || hasInfoOption(argc, argv))
+        useStartingConsole();
+    if (answerInfoOption(argc, argv, "jubilee", playerHelp(schedule.length).c_str()))
+        return 0;
+    if (!usable) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }

@@ -1,6 +1,7 @@
 // The real `jubilee` in a real window (run under xvfb-run): cleared to the demo's colour,
 // ended with exit code 0 by Escape, SIGINT, SIGTERM, a close request or a destroyed window;
-// one report for a missing track, exit code 1 without a display. Every wait has a generous
+// one report for a missing track, one box without a sound card (two when the track is missing
+// too), exit code 1 without a display. Every wait has a generous
 // deadline and ends as soon as what it waits for is there.
 #include <signal.h>
 #include <sys/stat.h>
@@ -54,6 +55,29 @@ TEST(DemoWindow, AMissingTrackIsReportedOnceInABoxAndTheDemoRunsOn)
     EXPECT_EQ(demo.waitForExit(60000), 0);
     EXPECT_EQ(countOf(demo.errors(), "Audio error: Can't load music"), 1) << demo.errors();
     EXPECT_EQ(countOf(demo.errors(), "Audio error"), 1) << demo.errors();
+}
+
+// No sound card (SDL's disk driver with an output file it cannot make, which fails to open as a
+// missing card does, on any machine): one box for the output; a second, "Can't load music",
+// only when the track is missing as well. The show runs silent after them.
+TEST(DemoWindow, NoSoundCardGivesOneBoxAndASecondOnlyForAMissingTrack)
+{
+    for (const bool withMusic : {true, false}) {
+        SCOPED_TRACE(withMusic ? "a good track" : "no track");
+        const std::string folder = makeDemoFolder(withMusic);
+        DemoProcess demo(folder, {"w"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/nonexistent/played.raw"});
+        ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
+        if (!withMusic) {
+            ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
+        }
+        ASSERT_TRUE(demo.waitForWindow());
+        EXPECT_TRUE(demo.waitForCaption("Demo - fps: ")) << "100 frames drawn after the boxes";
+        demo.pressKey("Escape");
+        EXPECT_EQ(demo.waitForExit(60000), 0);
+        EXPECT_EQ(countOf(demo.errors(), "Audio error: Unable to initialize sound! (2)"), 1) << demo.errors();
+        EXPECT_EQ(countOf(demo.errors(), "Audio error: Can't load music"), withMusic ? 0 : 1) << demo.errors();
+        EXPECT_EQ(countOf(demo.errors(), "Audio error"), withMusic ? 1 : 2) << demo.errors();
+    }
 }
 
 TEST(DemoWindow, WithoutADisplayTheWindowErrorIsReportedAndTheExitCodeIsOne)

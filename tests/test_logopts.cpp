@@ -77,6 +77,9 @@ protected:
         buildDir = cwd;
         folder = makeTempFolder();
         ASSERT_EQ(mkdir((folder + "/data").c_str(), 0755), 0);
+        // The effect's shaders, which its init checks for on every driver.
+        for (const char* shader : {"fx_logopts.vs", "fx_logopts.fs"})
+            ASSERT_EQ(symlink((buildDir + "/data/" + shader).c_str(), (folder + "/data/" + shader).c_str()), 0);
         ASSERT_EQ(chdir(folder.c_str()), 0);
         logoPtsFx.holdStart = 15.33;
     }

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/music.h"
 #include "test_support.h"
@@ -132,21 +134,51 @@ TEST_F(MusicTest, AMissingTrackIsReportedOnceAndTheDemoGoesOnSilent)
     EXPECT_EQ(reports.reports().size(), 1u);
 }
 
-TEST_F(MusicTest, NoSoundOutputReportsTheErrorCodeThenTheTrack)
+// No usable output: the output's report, and "Can't load music" only when the file itself
+// cannot be read (checked without the output). A second run after a failed one starts clean.
+TEST_F(MusicTest, NoSoundOutputBlamesTheTrackOnlyWhenItCannotBeRead)
 {
+    const struct {
+        const char* driver;
+        const char* track; // "good", "missing" or "garbage"
+        std::vector<std::string> reports;
+    } cases[] = {
+        // SDL has no such driver: the audio subsystem does not start.
+        {"no-such-driver", "good", {"Unable to initialize sound! (1)"}},
+        {"no-such-driver", "missing", {"Unable to initialize sound! (1)", "Can't load music"}},
+        {"no-such-driver", "garbage", {"Unable to initialize sound! (1)", "Can't load music"}},
+        // The disk driver starts but cannot open its output file, as a sound card that is not
+        // there cannot be opened (the same on any machine).
+        {"disk", "good", {"Unable to initialize sound! (2)"}},
+        {"disk", "missing", {"Unable to initialize sound! (2)", "Can't load music"}},
+        {"disk", "garbage", {"Unable to initialize sound! (2)", "Can't load music"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + ", track " + c.track);
+        std::remove("data/music.ogg");
+        if (std::string(c.track) == "good")
+            makeTrack();
+        if (std::string(c.track) == "garbage") {
+            ASSERT_EQ(std::system("head -c 20000 /dev/urandom > data/music.ogg"), 0);
+        }
+        const size_t before = reports.reports().size();
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        setenv("SDL_DISKAUDIOFILE", "/nonexistent/played.raw", 1);
+        EXPECT_TRUE(initMusic());
+        std::vector<std::string> texts;
+        for (size_t i = before; i < reports.reports().size(); ++i) {
+            EXPECT_EQ(reports.reports()[i].caption, "Audio error");
+            texts.push_back(reports.reports()[i].text);
+        }
+        EXPECT_EQ(texts, c.reports);
+        playMusic();
+        closeMusic();
+    }
     makeTrack();
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_TRUE(initMusic());
-    ASSERT_EQ(reports.reports().size(), 2u);
-    EXPECT_EQ(reports.reports()[0].caption, "Audio error");
-    EXPECT_EQ(reports.reports()[0].text, "Unable to initialize sound! (1)");
-    EXPECT_EQ(reports.reports()[1].text, "Can't load music");
-    playMusic();
-    closeMusic();
-    // A second run after a failed one starts clean.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const size_t before = reports.reports().size();
     EXPECT_TRUE(initMusic());
-    EXPECT_EQ(reports.reports().size(), 2u);
+    EXPECT_EQ(reports.reports().size(), before);
     closeMusic();
 }
 

@@ -1,6 +1,7 @@
 // The player in a real window (run under xvfb-run): `jubilee w --from T` starts the show at T,
 // Space pauses and resumes it, Page Down seeks into the next scene, and the music written by
-// SDL's disk driver is the track from T on, jumping with a seek. Screens are judged against
+// SDL's disk driver is the track from T on, jumping with a seek, and going on past a damaged
+// stretch of the file in step with the picture. Screens are judged against
 // jubilee-capture's stills of the same demo times; every wait polls with a generous deadline.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -334,5 +335,101 @@ TEST_F(Player, EndAndTheDigitsJumpToTheClosingTextsAndToTenthsOfTheShow)
     demo.pressKey("ctrl+q");
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 }
+
+
+// RMS level in dBFS of each whole second of `samples` from `from` on (mono sums of two channels).
+std::vector<double> loudnessPerSecond(const std::vector<float>& samples, size_t from)
+{
+    std::vector<double> levels;
+    for (size_t at = from; at + RATE <= samples.size(); at += RATE) {
+        double sum = 0;
+        for (size_t i = at; i < at + RATE; ++i)
+            sum += double(samples[i]) * samples[i];
+        const double rms = std::sqrt(sum / RATE) / 65536.0;
+        levels.push_back(rms > 0 ? 20.0 * std::log10(rms) : -120.0);
+    }
+    return levels;
+}
+
+// The track with bits flipped from about 92 s in (the byte that far through the file): `count`
+// of them, 37 bytes apart. One is enough for a page to fail its checksum.
+void damagedCopy(const std::string& to, int count)
+{
+    std::string bytes = readFile(std::string(JUBILEE_BUILD_DIR) + "/data/music.ogg");
+    const size_t from = bytes.size() / 195 * 92;
+    ASSERT_GT(bytes.size(), from + 37u * count);
+    for (int i = 0; i < count; ++i)
+        bytes[from + 37 * i] ^= 0x10;
+    FILE* f = std::fopen(to.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+class DamagedTrack : public ::testing::TestWithParam<int> {};
+
+// From 88 s, fourteen seconds of what was played, second by second against the clean track at
+// the same demo times: the damaged stretch may cost a second, every later second sounds as the
+// track does there, and the last quarter second is the track at the picture's time.
+TEST_P(DamagedTrack, ThePlayerGoesOnPastTheDamageInStep)
+{
+    const std::string demoFolder = makeDemoFolder(false);
+    damagedCopy(demoFolder + "/data/music.ogg", GetParam());
+    const std::string raw = demoFolder + "/played.raw";
+    DemoProcess demo(demoFolder, {"w", "--from", "88"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+    ASSERT_TRUE(demo.waitForWindow());
+    const auto written = [&] { return monoOf(readFile(raw)).size(); };
+    long start = -1;
+    ASSERT_TRUE(waitFor([&] {
+        const std::vector<float> played = monoOf(readFile(raw));
+        const auto sound = std::find_if(played.begin(), played.end(), [](float v) { return v != 0; });
+        start = sound == played.end() ? -1 : static_cast<long>(sound - played.begin());
+        return start >= 0;
+    }, 120000, 10)) << demo.errors();
+    const auto heard = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitFor([&] { return written() > size_t(start + 14 * RATE); }, 120000, 10));
+    const size_t end = written();
+    const double behindMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - heard).count()
+        - (double(end) - start) * 1000.0 / RATE;
+    demo.pressKey("Escape");
+    EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
+
+    const std::vector<float> played = monoOf(readFile(raw));
+    const std::vector<double> heardLevels = loudnessPerSecond(played, start);
+    const std::vector<double> trackLevels = loudnessPerSecond(trackSlice(88.0, 14.5), 0);
+    ASSERT_GE(heardLevels.size(), 14u);
+    ASSERT_GE(trackLevels.size(), 14u);
+    int differing = 0;
+    std::string line;
+    for (size_t k = 0; k < 14; ++k) {
+        char text[64];
+        std::snprintf(text, sizeof text, " %.0f/%.0f", heardLevels[k], trackLevels[k]);
+        line += text;
+        const bool differs = std::fabs(heardLevels[k] - trackLevels[k]) > 3.0;
+        differing += differs;
+        if (k >= 9) { // well past the damage, about 7 s in
+            EXPECT_FALSE(differs) << "second " << 88 + k;
+        }
+    }
+    std::printf("dBFS played/track, each second from 88 s:%s\n", line.c_str());
+    EXPECT_LE(differing, 1);
+
+    // The last quarter second lies where the picture is: 88 s plus the samples written, plus how
+    // far the disk driver has fallen behind the wall clock (it paces itself with sleeps).
+    const size_t window = RATE / 4;
+    const size_t last = played.size() - window;
+    const double expected = 88.0 + double(last - start) / RATE;
+    const double span = 1.0 + std::max(behindMs, 0.0) / 1000.0;
+    const long lag = bestLag(played, last, window, trackSlice(expected - 0.5, span));
+    const double offsetMs = lag * 1000.0 / RATE - 500.0;
+    std::printf("the music after the damage is %.1f ms from the picture's time; the driver was %.1f ms behind\n",
+                offsetMs, behindMs);
+    EXPECT_GT(offsetMs, -150.0);
+    EXPECT_LT(offsetMs, std::max(behindMs, 0.0) + 150.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, DamagedTrack, ::testing::Values(0, 1, 200),
+    [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "FlippedBits"; });
 
 } // namespace

@@ -64,11 +64,11 @@ TEST(PuffMesh, HasSixteenThousandQuadsSharingTheirCentresWithCornerOffsetsInTheN
     mesh->drop();
 }
 
-class PuffTest : public NullDeviceTest {
+class PuffTest : public ArchiveTest {
 protected:
     void SetUp() override
     {
-        NullDeviceTest::SetUp();
+        ArchiveTest::SetUp();
         ASSERT_TRUE(puffPtsFx.init());
         ASSERT_NE(puffPtsFx.node(), nullptr);
     }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/demo.h"
+#include "core/report.h"
 #include "core/text_objects.h"
 #include "test_support.h"
 #include "test_text_support.h"
@@ -116,12 +117,13 @@ TEST_F(FontLoadTest, SpaceIsInsertedOnlyWhenAbsent)
 TEST_F(FontLoadTest, MissingOrEmptyKerningsLoadWithoutKerning)
 {
     const std::string text = tinyFontText();
+    const std::string noPairs = text.substr(0, text.find("kerning first"));
     for (const std::string& variant :
-         {text.substr(0, text.find("kernings")), replaced(text, "kernings count=4", "kernings count=0"),
-          replaced(text, "kernings count=4", "kerning count=4")}) {
+         {text.substr(0, text.find("kernings")), replaced(noPairs, "kernings count=4", "kernings count=0")}) {
         ASSERT_TRUE(load(variant));
         EXPECT_EQ(font->kerningCount, 0);
         EXPECT_EQ(font->getKerning(65, 86), 0);
+        EXPECT_TRUE(font->loadNotes.empty());
     }
 }
 
@@ -150,11 +152,11 @@ TEST_F(FontLoadTest, EachPatternMismatchFails)
         {"blueChnl=4", "blueChnl="},
         {"page id=0 file=\"tiny_0.png\"", "page id=0 file=tiny_0.png"},
         {"chars count=6", "chars number=6"},
-        {"chars count=6", "chars count=7"},
         {"xadvance=12 page=0  chnl=15", "xadvance=12 page=0"},
         {"char id=65", "char id=A"},
         {"kerning first=86  second=65  amount=-2", "kerning first=86 amount=-2"},
-        {"kernings count=4", "kernings count=5"},
+        {"kernings count=4", "kernings number=4"},
+        {"kernings count=4", "kerning count=4"},
         {"pages=1", "pages=2"},
         {"tiny_0.png", "missing.png"},
     };
@@ -166,21 +168,109 @@ TEST_F(FontLoadTest, EachPatternMismatchFails)
     EXPECT_FALSE(font->load());
 }
 
-// Counts that do not match the data fail cleanly; what was read stays consistent.
-TEST_F(FontLoadTest, MalformedCountsFailCleanly)
+// A count line that disagrees with the lines after it is not trusted: the lines are read, and a
+// note names the line and both numbers. A page count the file cannot hold still fails.
+TEST_F(FontLoadTest, CountsThatDisagreeWithTheLinesAreNotedAndTheLinesRead)
 {
-    for (const char* count : {"chars count=-1", "chars count=2147483647", "chars count=2000000000"})
-        EXPECT_FALSE(load(replaced(tinyFontText(), "chars count=6", count))) << count;
-    ASSERT_FALSE(load(replaced(tinyFontText(), "chars count=6", "chars count=9")));
-    EXPECT_EQ(font->glyphCount, 6); // only the lines that were there
-    ASSERT_FALSE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=6")));
-    EXPECT_EQ(font->kerningCount, 4);
-    // A count the rest of the file cannot hold is refused before anything is allocated.
-    ASSERT_FALSE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=1000000000")));
-    EXPECT_EQ(font->kerningCount, 0);
+    const struct {
+        const char* from;
+        const char* to;
+        const char* note;
+    } cases[] = {
+        {"chars count=6", "chars count=9", "line 4: chars count=9, but 6 char lines follow; those are read"},
+        {"chars count=6", "chars count=5", "line 4: chars count=5, but 6 char lines follow; those are read"},
+        {"chars count=6", "chars count=-1", "line 4: chars count=-1, but 6 char lines follow; those are read"},
+        {"chars count=6", "chars count=2147483647",
+         "line 4: chars count=2147483647, but 6 char lines follow; those are read"},
+        {"kernings count=4", "kernings count=6", "line 11: kernings count=6, but 4 kerning lines follow; those are read"},
+        {"kernings count=4", "kernings count=0", "line 11: kernings count=0, but 4 kerning lines follow; those are read"},
+        {"kernings count=4", "kernings count=-4",
+         "line 11: kernings count=-4, but 4 kerning lines follow; those are read"},
+        {"kernings count=4", "kernings count=1000000000",
+         "line 11: kernings count=1000000000, but 4 kerning lines follow; those are read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        ASSERT_TRUE(load(replaced(tinyFontText(), c.from, c.to))) << font->loadError;
+        EXPECT_EQ(ids(), (std::vector<unsigned>{9, 32, 65, 86, 97, 98, 228}));
+        EXPECT_EQ(font->kerningCount, 4);
+        EXPECT_EQ(font->getKerning(120, 65), 4);
+        EXPECT_EQ(font->loadNotes, std::vector<std::string>{c.note});
+    }
+    ASSERT_TRUE(load(tinyFontText()));
+    EXPECT_TRUE(font->loadNotes.empty());
     EXPECT_FALSE(load(replaced(tinyFontText(), "pages=1", "pages=65535")));
-    EXPECT_TRUE(load(replaced(tinyFontText(), "kernings count=4", "kernings count=-4")));
+}
+
+// Fonts from writers that leave out both count lines and list the glyphs in atlas order: a few
+// glyphs and pairs, written here. They load as the same font with its count lines and its
+// glyphs in code order does: the same tables, the same drawing, nothing noted.
+TEST_F(FontLoadTest, WithoutCountLinesInAtlasOrderTheLinesThemselvesAreRead)
+{
+    const std::string head =
+        "info face=\"Other\" size=32 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 "
+        "padding=0,0,0,0 spacing=2,2 outline=0\n"
+        "common lineHeight=36 base=28 scaleW=64 scaleH=64 pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 "
+        "blueChnl=0\n"
+        "page id=0 file=\"tiny_0.png\"\n";
+    // Tallest first, as a packer places them: codes out of order.
+    const std::vector<std::string> atlas = {
+        "char id=228 x=0 y=0 width=14 height=24 xoffset=1 yoffset=4 xadvance=16 page=0 chnl=15",
+        "char id=86 x=16 y=0 width=18 height=22 xoffset=0 yoffset=6 xadvance=18 page=0 chnl=15",
+        "char id=65 x=36 y=0 width=18 height=22 xoffset=0 yoffset=6 xadvance=18 page=0 chnl=15",
+        "char id=97 x=0 y=26 width=14 height=16 xoffset=1 yoffset=12 xadvance=16 page=0 chnl=15",
+        "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=15",
+    };
+    const std::vector<std::string> pairs = {
+        "kerning first=86 second=65 amount=-2",
+        "kerning first=65 second=86 amount=-3",
+    };
+    std::string bare = head, counted = head + "chars count=5\n";
+    for (const std::string& line : atlas)
+        bare += line + "\n";
+    for (const size_t i : {4, 2, 1, 3, 0}) // code order
+        counted += atlas[i] + "\n";
+    counted += "kernings count=2\n";
+    for (const std::string& line : pairs) {
+        bare += line + "\n";
+        counted += line + "\n";
+    }
+
+    const char* text = "AV\xE4 VAa";
+    const ColorBytes white = {255, 255, 255, 255};
+    const auto draw = [&] {
+        std::vector<float> corners;
+        renderer->begin();
+        font->drawText(10, 20, text, 0, 1.0f, &white, -1);
+        renderer->end();
+        for (const RecordedBatch& b : renderer->batches)
+            for (const irr::video::S3DVertex& v : b.vertices)
+                corners.insert(corners.end(), {v.Pos.X, v.Pos.Y, v.TCoords.X, v.TCoords.Y});
+        renderer->batches.clear();
+        return corners;
+    };
+    ASSERT_TRUE(load(counted)) << font->loadError;
+    const std::vector<float> expected = draw();
+    ASSERT_GE(expected.size(), 6u * 4u * 4u); // a quad of four corners for each of the six letters
+    const float width = font->getTextWidth(text, 1.0f, -1);
+
+    ASSERT_TRUE(load(bare)) << font->loadError;
+    EXPECT_TRUE(font->loadNotes.empty());
+    EXPECT_EQ(ids(), (std::vector<unsigned>{32, 65, 86, 97, 228}));
+    EXPECT_EQ(font->glyphs[font->findGlyph(228)].x, 0);
+    EXPECT_EQ(font->glyphs[font->findGlyph(97)].y, 26);
+    EXPECT_EQ(font->getKerning(65, 86), -3);
+    EXPECT_EQ(font->getKerning(86, 65), -2);
+    EXPECT_EQ(font->getLineHeight(), 36);
+    EXPECT_EQ(font->getTextWidth(text, 1.0f, -1), width);
+    EXPECT_EQ(draw(), expected);
+
+    // Without the pairs, or with the count line only where one table has it.
+    ASSERT_TRUE(load(bare.substr(0, bare.find("kerning "))));
     EXPECT_EQ(font->kerningCount, 0);
+    ASSERT_TRUE(load(replaced(bare, "kerning first=86", "kernings count=2\nkerning first=86")));
+    EXPECT_EQ(font->kerningCount, 2);
+    EXPECT_TRUE(font->loadNotes.empty());
 }
 
 // The reason a load failed names the line or page at fault; a success clears it.
@@ -196,14 +286,17 @@ TEST_F(FontLoadTest, FailuresSayWhy)
         {"file=\"tiny_0.png\"", "file=tiny_0.png", "line 3: no valid page line"},
         {"chars count=6", "chars number=6", "line 4: no valid chars line"},
         {"char id=65", "char id=A", "line 6: no valid char line"},
-        {"kernings count=4", "kernings count=5", "line 16: no valid kerning line"},
-        {"chars count=6", "chars count=2000000000", "line 4: a count of 2000000000 does not fit the file"},
+        {"kerning first=86  second=65  amount=-2", "kerning first=86 amount=-2", "line 13: no valid kerning line"},
+        {"kernings count=4", "kernings number=4", "line 11: no valid kernings line"},
         {"tiny_0.png", "missing.png", "cannot load page image missing.png"},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(load(replaced(tinyFontText(), c.from, c.to))) << c.from;
         EXPECT_EQ(font->loadError, c.why) << c.from;
     }
+    // Neither a count line nor any char line: no glyph table at all.
+    EXPECT_FALSE(load(tinyFontText().substr(0, tinyFontText().find("chars count"))));
+    EXPECT_EQ(font->loadError, "line 4: no valid chars line");
     const std::string good = writeFont(folder, tinyFontText());
     std::strncpy(font->fileName, good.c_str(), sizeof font->fileName - 1);
     ASSERT_TRUE(font->reload());
@@ -436,6 +529,31 @@ TEST_F(FontLoadTest, AFontThatDoesNotLoadIsReportedOnce)
         quadRenderer->end();
         deleteTextObjects();
     }
+}
+
+std::vector<std::string> fontNotes;
+
+// At start-up a count line that disagrees with its table is noted (a line of detail, no box),
+// naming the file, and the font draws.
+TEST_F(FontLoadTest, ACountThatDisagreesIsNotedAtStartUp)
+{
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    const std::string work = makeTempFolder();
+    ASSERT_EQ(mkdir((work + "/data").c_str(), 0755), 0);
+    writeFont(work + "/data", replaced(tinyFontText(), "chars count=6", "chars count=60"), "orfk110");
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    ReportCapture capture;
+    fontNotes.clear();
+    const NoteSink previous = setNoteSink([](const char* text) { fontNotes.push_back(text); });
+    createTextObjects();
+    setNoteSink(previous);
+    EXPECT_EQ(chdir(cwd), 0);
+    EXPECT_TRUE(::font->loaded);
+    EXPECT_TRUE(capture.reports().empty());
+    EXPECT_EQ(fontNotes, std::vector<std::string>{
+        "Font data/orfk110.fnt: line 4: chars count=60, but 6 char lines follow; those are read"});
+    deleteTextObjects();
 }
 
 TEST_F(FontLoadTest, PageMissingBesideTheFontIsFoundByItsBareName)

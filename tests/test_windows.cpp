@@ -3,8 +3,12 @@
 // shows the show and ends with exit 0 on Escape, Alt+F4 and a close request; full screen covers
 // the screen without a mode change; without a sound device it runs silent after its report; a
 // missing data folder and a GL 1.1 driver each give one warning box, and dismissing it ends
-// the program with exit 1. The Wine prefix is kept in
+// the program with exit 1; unpacked under a folder named in Cyrillic and CJK letters it starts and
+// draws; --help, --version and a usage error reach a redirected stream and the console it was
+// started from. The Wine prefix is kept in
 // ~/.cache/jubilee/wine-prefix ($JUBILEE_CACHE); every wait polls a condition with a deadline.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +40,9 @@ public:
         setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
         setenv("WINEDEBUG", "-all", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // Wine reads Linux file names in the locale's character set: UTF-8, as a folder name in
+        // any script needs. Its ANSI code page stays 1252 (the locale's language is none).
+        setenv("LC_ALL", "C.UTF-8", 1);
         ASSERT_EQ(std::system(("mkdir -p '" + root + "' && wineboot -i >/dev/null 2>&1").c_str()), 0);
     }
     void TearDown() override { (void)!std::system("wineserver -w"); }
@@ -189,21 +196,116 @@ TEST(WindowsBuild, FullScreenCoversTheScreenWithoutAModeChange)
     EXPECT_EQ(shellOutput("xrandr --current 2>&1"), before);
 }
 
-// No sound device (SDL left to pick Windows' own audio, Wine's sound drivers switched off): the
+// No sound device (SDL left to pick Windows' own audio, Wine's sound drivers switched off): one
 // report, and once it is dismissed the show goes on silent.
 TEST(WindowsBuild, NoSoundDeviceRunsSilent)
 {
     const std::string folder = makeTempFolder();
     DemoProcess demo(folder, {windowsBuild() + "/jubilee.exe", "w"},
                      {"SDL_AUDIODRIVER=", "WINEDLLOVERRIDES=mscoree,mshtml=,winealsa.drv,winepulse.drv,wineoss.drv="}, WINE);
-    // Two reports, as on Linux: the output does not open, and so the music cannot load.
-    ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
+    // One report, as on Linux: the output does not open; the track itself is fine.
     ASSERT_TRUE(demo.dismissBox("Audio error")) << demo.errors();
     ASSERT_TRUE(demo.waitForWindow()) << demo.errors();
     ASSERT_TRUE(demo.waitForCaption("Demo - fps")) << demo.errors();
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(120000), 0) << demo.errors();
+    EXPECT_NE(demo.errors().find("Audio error: Unable to initialize sound! (2)"), std::string::npos) << demo.errors();
+    EXPECT_EQ(demo.errors().find("Can't load music"), std::string::npos) << demo.errors();
 }
+
+// The release zip's contents (the programs and data\) unpacked under a folder whose name has
+// letters outside the ANSI code page (Cyrillic and CJK; Wine's is 1252 here): jubilee.exe finds
+// its data and draws, started from its own folder as Explorer starts it, and from elsewhere.
+TEST(WindowsBuild, StartsAndDrawsUnderAFolderNamedInAnyScript)
+{
+    const std::string grabs = makeTempFolder(); // the screen grabs, under a plain name
+    const std::string top = makeTempFolder() + "/\xD0\xB4\xD0\xB5\xD0\xBC\xD0\xBE \xE6\x97\xA5\xE6\x9C\xAC"; // "демо 日本"
+    const std::string unpacked = top + "/jubilee-windows-x64";
+    ASSERT_EQ(std::system(("mkdir -p '" + unpacked + "' && cp '" + windowsBuild() + "/jubilee.exe' '" + windowsBuild() +
+                           "/jubilee-capture.exe' '" + unpacked + "/' && cp -r '" + windowsBuild() + "/data' '" +
+                           unpacked + "/'").c_str()),
+              0);
+    for (const std::string& startedIn : {unpacked, top}) {
+        SCOPED_TRACE(startedIn == top ? "started from the folder above" : "started in its own folder");
+        DemoProcess demo(startedIn, {unpacked + "/jubilee.exe", "w"}, {}, WINE);
+        ASSERT_TRUE(demo.waitForWindow()) << demo.errors();
+        ASSERT_TRUE(demo.waitForCaption("Demo - fps")) << demo.errors();
+        EXPECT_TRUE(waitFor([&] { return litPixels(grabs + "/screen.png") > 100000; }, 120000, 500));
+        demo.pressKey("Escape");
+        EXPECT_EQ(demo.waitForExit(120000), 0) << demo.errors();
+        EXPECT_EQ(demo.errors().find("Error"), std::string::npos) << demo.errors();
+    }
+}
+
+// What the program writes in a terminal: a pseudo-terminal (script(1)) around `command`, its
+// output with the terminal's control sequences and all blanks taken out (Wine's console draws
+// a blank by moving the cursor).
+std::string terminalText(const std::string& folder, const std::string& command)
+{
+    const std::string log = folder + "/terminal.log";
+    // The command's own exit code is the test's business, not this one's.
+    const std::string run = "cd '" + folder + "' && script -qec \"" + command + "\" '" + log + "' >/dev/null 2>&1";
+    (void)!std::system(run.c_str());
+    return shellOutput("sed -e 's/\\x1b\\[[0-9;?]*[A-Za-z]//g' -e 's/^Script .*//' '" + log + "' | tr -d ' \\r\\n\\t'");
+}
+
+// `text` without blanks, as terminalText gives it.
+std::string withoutBlanks(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+               text.end());
+    return text;
+}
+
+struct Answer {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    bool onStdout; // else on standard error
+    const char* text;
+};
+
+void PrintTo(const Answer& answer, std::ostream* out)
+{
+    *out << answer.name;
+}
+
+class ConsoleAnswer : public ::testing::TestWithParam<Answer> {};
+
+// jubilee.exe is a GUI program (Windows gives it no console), so it attaches to the console it
+// was started from for --help, --version and a usage error: the exe is built so, its answer
+// reaches a redirected stream as before, and typed in cmd.exe in a terminal (Wine's console)
+// it is shown there.
+TEST_P(ConsoleAnswer, ReachesTheConsoleAndRedirectedStreams)
+{
+    const Answer& answer = GetParam();
+    const std::string exe = windowsBuild() + "/jubilee.exe";
+    const std::string headers = shellOutput("x86_64-w64-mingw32-objdump -p '" + exe + "'");
+    EXPECT_NE(headers.find("(Windows GUI)"), std::string::npos);
+    EXPECT_NE(headers.find("AttachConsole"), std::string::npos);
+
+    const std::string folder = makeTempFolder();
+    std::vector<std::string> args = {exe};
+    args.insert(args.end(), answer.args.begin(), answer.args.end());
+    DemoProcess redirected(folder, args, {}, WINE);
+    EXPECT_EQ(redirected.waitForExit(120000), answer.exitCode);
+    const std::string stream = readFile(folder + (answer.onStdout ? "/stdout.txt" : "/stderr.txt"));
+    EXPECT_NE(stream.find(answer.text), std::string::npos) << stream;
+
+    ASSERT_EQ(std::system(("cp '" + exe + "' '" + folder + "/'").c_str()), 0);
+    std::string typed = "wine cmd /c jubilee.exe";
+    for (const std::string& a : answer.args)
+        typed += " " + a;
+    EXPECT_NE(terminalText(folder, typed).find(withoutBlanks(answer.text)), std::string::npos)
+        << readFile(folder + "/terminal.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ConsoleAnswer,
+    ::testing::Values(Answer{"Help", {"--help"}, 0, true, "usage: jubilee [w] [--from T] [--help] [--version]"},
+                      Answer{"Version", {"--version"}, 0, true, "jubilee " JUBILEE_VERSION},
+                      Answer{"UsageError", {"--from", "x"}, 2, false,
+                             "jubilee: --from needs a number of seconds, not \"x\""}),
+    [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 struct Refusal {
     const char* name;

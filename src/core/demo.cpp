@@ -286,6 +286,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
         const int timeMs = clock.tick(timer->getRealTime());
         if (dataWatch)
             dataWatch->poll(timer->getRealTime(), timeMs, clock.paused());
+        keepMusicGoing(timeMs / 1000.0);
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs && !keyed;

@@ -280,6 +280,8 @@ void drawFinished()
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_ALPHA_TEST);
+    // The logo's points leave the polygon mode at GL_POINT when nothing draws after them.
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The picture is resolved already: one sample a pixel is as good and cheaper to write.
     glDisable(GL_MULTISAMPLE);

@@ -14,6 +14,7 @@
 #include "fx/motion_steps.h"
 #include "core/fx.h"
 #include "fx/shader_constants.h"
+#include "fx/shader_material.h"
 #include "core/report.h"
 #include "fx/effects.h"
 #include "text/layout_area.h"
@@ -119,13 +120,11 @@ scene::SMesh* buildMesh(const Logo& logo)
 
 s32 addLogoMaterial(LogoPtsShaderCallBack* callBack)
 {
-    return device->getVideoDriver()->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
-        "data/fx_logopts.vs", "main", video::EVST_VS_1_1, "data/fx_logopts.fs", "main", video::EPST_PS_1_1,
-        "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0, callBack,
-        video::EMT_TRANSPARENT_ADD_COLOR, 0, video::EGSL_DEFAULT);
+    return loadShaderMaterial("Error/logopts", "data/fx_logopts.vs", "data/fx_logopts.fs", callBack,
+                              video::EMT_TRANSPARENT_ADD_COLOR, 0);
 }
 
-void buildScene(Logo& logo, scene::SMesh* mesh, LogoPtsShaderCallBack* callBack)
+void buildScene(Logo& logo, scene::SMesh* mesh, s32 materialType)
 {
     logo.sceneManager = createSceneWithCamera(core::vector3df(0, 0, -5));
     logo.node = logo.sceneManager->addMeshSceneNode(mesh, nullptr, -1);
@@ -137,7 +136,7 @@ void buildScene(Logo& logo, scene::SMesh* mesh, LogoPtsShaderCallBack* callBack)
     material.Lighting = false;
     material.ZWriteEnable = false;
     material.BackfaceCulling = false;
-    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(addLogoMaterial(callBack));
+    material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(materialType);
 }
 
 // The lens for `time`: on the ellipse inscribed in the logo's rectangle, 2 radians a second,
@@ -173,10 +172,15 @@ bool LogoPtsFx::init()
     if (!loadLogo(logo))
         return false;
     callBack = new LogoPtsShaderCallBack();
+    const s32 materialType = addLogoMaterial(callBack);
+    if (materialType < 0) {
+        deinit();
+        return false;
+    }
     scene::SMesh* mesh = buildMesh(logo);
     callBack->ends[0] = mesh->getBoundingBox().MinEdge.X;
     callBack->ends[1] = mesh->getBoundingBox().MaxEdge.X;
-    buildScene(logo, mesh, callBack);
+    buildScene(logo, mesh, materialType);
     initialized = true;
     return true;
 }

@@ -17,6 +17,7 @@
 #include "fx/lcg_random.h"
 #include "fx/motion_steps.h"
 #include "fx/shader_constants.h"
+#include "fx/shader_material.h"
 #include "fx/ramps.h"
 #include "fx/scene_fx.h"
 #include "text/layout_area.h"
@@ -297,6 +298,9 @@ bool PuffPtsFx::init()
         callback = new PuffPtsShaderCallBack();
     PuffPtsShaderCallBack& constants = *callback;
     const char* const textureFile = "data/oldies/trebbopuff.png";
+    video::ITexture* texture = loadTexture("Error/puffpts", textureFile);
+    if (!texture)
+        return false;
     PuffOutline outline = squareOutline();
     std::fill(std::begin(constants.reach), std::end(constants.reach), 1.0f);
     constants.maxSprite = 0.0f;
@@ -326,14 +330,15 @@ bool PuffPtsFx::init()
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
     mesh->drop();
 
-    video::ITexture* texture = driver->getTexture(textureFile);
     const auto addMaterial = [&](PuffPass pass) {
-        return driver->getGPUProgrammingServices()->addHighLevelShaderMaterialFromFiles(
-            "data/fx_puffpts.vs", "main", video::EVST_VS_1_1, "data/fx_puffpts.fs", "main", video::EPST_PS_1_1,
-            "", "main", video::EGST_GS_4_0, scene::EPT_TRIANGLES, scene::EPT_TRIANGLE_STRIP, 0,
-            callback, video::EMT_TRANSPARENT_ADD_COLOR, pass, video::EGSL_DEFAULT);
+        return loadShaderMaterial("Error/puffpts", "data/fx_puffpts.vs", "data/fx_puffpts.fs", callback,
+                                  video::EMT_TRANSPARENT_ADD_COLOR, pass);
     };
     const s32 materialType = addMaterial(QUAD_PASS);
+    if (materialType < 0) {
+        deinit();
+        return false;
+    }
     for (u32 i = 0; i < puffNode->getMaterialCount(); ++i)
         setUpMaterial(puffNode->getMaterial(i), materialType, texture);
     spriteMaterial = video::SMaterial();

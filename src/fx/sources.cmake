@@ -8,6 +8,7 @@ target_sources(jubilee_fx PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ramps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/motion_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shader_constants.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shader_material.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_fx.cpp
 )

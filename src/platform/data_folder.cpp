@@ -2,17 +2,9 @@
 // folder found is in data_folder_posix.cpp and data_folder_win32.cpp.
 #include "platform/data_folder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace {
-
-bool isFolder(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 std::string joined(const std::string& folder, const std::string& name)
 {

@@ -25,6 +25,9 @@ std::string parentOf(const std::string& path);
 // (symlinks resolved); relative paths are taken as given.
 DataSearch findDataFolder(const std::string& workingFolder, const std::string& executable);
 
+// Whether `path` (UTF-8) names a folder; one for each system, beside enterDataFolder.
+bool isFolder(const std::string& path);
+
 // The failure text: says that no data/ folder was found and lists every place looked.
 std::string dataNotFoundMessage(const DataSearch& search);
 

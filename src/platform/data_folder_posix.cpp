@@ -2,6 +2,7 @@
 // real path, then chdir into the folder found.
 #include "platform/data_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/process.h"
@@ -12,6 +13,12 @@ std::string currentFolder()
     char cwd[4096];
     return getcwd(cwd, sizeof cwd) ? std::string(cwd) : std::string(".");
 }
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool enterDataFolder(std::string& message)

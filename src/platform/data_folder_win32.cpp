@@ -1,24 +1,28 @@
 // The Win32 side of enterDataFolder (see data_folder.h): the program's own folder first (an
 // unpacked archive started from Explorer has some other working folder), then the working one.
+// Paths are read and set through the wide calls, UTF-8 inside.
 #include "platform/data_folder.h"
 
 #include <windows.h>
 
 #include "platform/process.h"
+#include "platform/utf8_win32.h"
 
 namespace {
 std::string currentFolder()
 {
-    char cwd[MAX_PATH * 4];
-    const DWORD n = GetCurrentDirectoryA(sizeof cwd, cwd);
-    if (n == 0 || n >= sizeof cwd)
+    wchar_t cwd[32768];
+    const DWORD n = GetCurrentDirectoryW(sizeof cwd / sizeof cwd[0], cwd);
+    if (n == 0 || n >= sizeof cwd / sizeof cwd[0])
         return ".";
-    std::string text(cwd, n);
-    for (char& c : text)
-        if (c == '\\')
-            c = '/';
-    return text;
+    return programPathOf(cwd, static_cast<int>(n));
 }
+}
+
+bool isFolder(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesW(wideOf(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool enterDataFolder(std::string& message)
@@ -33,7 +37,7 @@ bool enterDataFolder(std::string& message)
         message = dataNotFoundMessage(search);
         return false;
     }
-    if (!SetCurrentDirectoryA(search.found.c_str())) {
+    if (!SetCurrentDirectoryW(wideOf(search.found).c_str())) {
         message = "Cannot enter the data folder's parent " + search.found;
         return false;
     }

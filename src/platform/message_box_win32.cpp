@@ -7,16 +7,7 @@
 #include <cstdio>
 #include <string>
 
-namespace {
-std::wstring wide(const char* text)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring out(n > 0 ? static_cast<size_t>(n) : 1, L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, text, -1, &out[0], n);
-    return out;
-}
-}
+#include "platform/utf8_win32.h"
 
 void showWarningBox(const char* caption, const char* text)
 {
@@ -24,6 +15,6 @@ void showWarningBox(const char* caption, const char* text)
     std::fflush(stderr);
     // Topmost, as the box may have no window of the program's own to sit on. Not task-modal:
     // that disables the demo's window, and under Wine it stayed deaf to keys after the box.
-    MessageBoxW(nullptr, wide(text).c_str(), wide(caption).c_str(),
+    MessageBoxW(nullptr, wideOf(text).c_str(), wideOf(caption).c_str(),
                 MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
 }

@@ -1,9 +1,9 @@
-// What the capture tool asks of the operating system about its own process: environment
+// What the programs ask of the operating system about their own process: environment
 // defaults, the processor count, its own path, start-up time, peak memory, GL entry points,
-// whether a folder takes files, and its child processes (its jobs, ffmpeg, the reference bench).
-// One interface, with a POSIX side (process_posix.cpp) and a Win32 side (process_win32.cpp,
-// where there are no children: starting one fails, as the capture's video and jobs are
-// Linux-only).
+// the console it was started from, whether a folder takes files, and the capture's child
+// processes (its jobs, ffmpeg, the reference bench). One interface, with a POSIX side
+// (process_posix.cpp) and a Win32 side (process_win32.cpp, where there are no children:
+// starting one fails, as the capture's video and jobs are Linux-only).
 #pragma once
 
 #include <cstdio>
@@ -12,6 +12,12 @@
 
 // Sets the environment variable `name` to `value` unless it is already set.
 void setEnvironmentDefault(const char* name, const char* value);
+
+// Makes standard output and error reach the console the program was started from, where they
+// reach nothing else: a Windows GUI program (jubilee.exe) gets no console of its own, so its
+// --help would be lost when typed in cmd.exe or PowerShell. Streams already redirected (a pipe,
+// a file) are kept. Nothing where there is no such console, and nothing on POSIX systems.
+void useStartingConsole();
 
 // A write to a closed pipe fails with an error instead of ending the process.
 void ignoreBrokenPipes();

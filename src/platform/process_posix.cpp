@@ -62,6 +62,11 @@ void setEnvironmentDefault(const char* name, const char* value)
     setenv(name, value, 0);
 }
 
+void useStartingConsole()
+{
+    // A program started from a terminal already writes to it.
+}
+
 void ignoreBrokenPipes()
 {
     std::signal(SIGPIPE, SIG_IGN);

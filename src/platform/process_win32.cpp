@@ -1,6 +1,7 @@
 // The Win32 side of platform/process.h: GetProcessTimes for the process's start, the process
-// memory counters for its peak, wglGetProcAddress for GL entry points. No child processes: the
-// capture's video and jobs, which need them, are Linux-only, so starting one fails.
+// memory counters for its peak, wglGetProcAddress for GL entry points. Its own path is read
+// wide and given as UTF-8. No child processes: the capture's video and jobs, which need them,
+// are Linux-only, so starting one fails.
 #include "platform/process.h"
 
 #include <io.h>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/utf8_win32.h"
 
 namespace {
 double fileTimeMs(const FILETIME& t)
@@ -26,6 +29,22 @@ void setEnvironmentDefault(const char* name, const char* value)
 {
     if (!std::getenv(name))
         _putenv_s(name, value);
+}
+
+void useStartingConsole()
+{
+    const auto redirected = [](DWORD stream) {
+        const HANDLE handle = GetStdHandle(stream);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
+    };
+    const bool outRedirected = redirected(STD_OUTPUT_HANDLE);
+    const bool errorsRedirected = redirected(STD_ERROR_HANDLE);
+    if ((outRedirected && errorsRedirected) || !AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (!outRedirected)
+        (void)!std::freopen("CONOUT$", "w", stdout);
+    if (!errorsRedirected)
+        (void)!std::freopen("CONOUT$", "w", stderr);
 }
 
 void ignoreBrokenPipes()
@@ -47,15 +66,11 @@ int processorCount()
 
 std::string executablePath()
 {
-    char path[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    if (n == 0 || n >= sizeof path)
+    wchar_t path[32768]; // the longest path Windows has
+    const DWORD n = GetModuleFileNameW(nullptr, path, sizeof path / sizeof path[0]);
+    if (n == 0 || n >= sizeof path / sizeof path[0])
         return std::string();
-    std::string text(path, n);
-    for (char& c : text) // the rest of the program splits paths at '/', which Windows also takes
-        if (c == '\\')
-            c = '/';
-    return text;
+    return programPathOf(path, static_cast<int>(n));
 }
 
 double msSinceProcessStart()

@@ -50,6 +50,36 @@ Stream* openStream(const char* path)
     return new Stream{music};
 }
 
+bool canOpenStream(const char* path)
+{
+    if (audioOpen) {
+        Stream* stream = openStream(path);
+        close(stream);
+        return stream != nullptr;
+    }
+    // The decoders only open a file once an output is open: open one that plays nowhere.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    bool opened = false, readable = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0) {
+            opened = true;
+            Mix_Music* music = Mix_LoadMUS(path);
+            readable = music != nullptr;
+            if (music)
+                Mix_FreeMusic(music);
+            Mix_CloseAudio();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (opened)
+        return readable;
+    SDL_RWops* file = SDL_RWFromFile(path, "rb");
+    if (file)
+        SDL_RWclose(file);
+    return file != nullptr;
+}
+
 void play(Stream* stream, double fromSeconds)
 {
     // Moved before it starts: not one buffer of the track's beginning is heard first.
@@ -84,6 +114,21 @@ void seek(Stream* stream, double seconds)
     Mix_SetMusicPosition(seconds);
     if (paused)
         Mix_PauseMusic();
+}
+
+bool playing(Stream* stream)
+{
+    return stream && audioOpen && Mix_PlayingMusic() != 0;
+}
+
+double position(Stream* stream)
+{
+    return stream ? Mix_GetMusicPosition(stream->music) : -1.0;
+}
+
+double length(Stream* stream)
+{
+    return stream ? Mix_MusicDuration(stream->music) : -1.0;
 }
 
 void stop(Stream* stream)

@@ -1,9 +1,11 @@
 // Loading the bitmap font: the BMFont text description read into memory and parsed line by
 // line with fixed patterns (info, common, pages, chars, optional kernings), the tables sorted by
 // code whatever the file's order, the inserted space glyph, and the page sprites from the quad
-// renderer. Every count and index is checked before it
-// is used, so a malformed description fails the load without reading outside its bytes; the
-// failure's reason is kept in loadError for the caller to report.
+// renderer. The tables' count lines may be missing (not every writer writes them): the table
+// lines themselves are counted, and a count line that disagrees with them is noted in loadNotes.
+// Every count and index is checked before it is used, so a malformed description fails the load
+// without reading outside its bytes; the failure's reason is kept in loadError for the caller
+// to report.
 #include "text/font.h"
 
 #include <algorithm>
@@ -94,6 +96,18 @@ struct FontLines {
     {
         return count >= 0 && static_cast<size_t>(count) <= (size - pos) / MIN_TABLE_LINE;
     }
+    // Whether the line last read starts with the word `word` (followed by a blank or the end).
+    bool startsWith(const char* word) const
+    {
+        const size_t n = std::strlen(word);
+        return std::strncmp(line, word, n) == 0 && std::strchr(" \t\r\n", line[n]) != nullptr;
+    }
+    // Whether the next line starts with `word`; reads nothing.
+    bool nextStartsWith(const char* word) const
+    {
+        FontLines ahead = *this;
+        return ahead.next() && ahead.startsWith(word);
+    }
 };
 
 Font::~Font() = default;
@@ -176,6 +190,7 @@ bool BitmapFont::parse(const char* data, size_t size)
 {
     releaseTables();
     loadError.clear();
+    loadNotes.clear();
     FontLines in{data ? data : "", data ? size : 0};
     return readHeader(in) && readPages(in) && readGlyphs(in) && readKernings(in);
 }
@@ -243,25 +258,68 @@ bool BitmapFont::readPages(FontLines& in)
     return true;
 }
 
+// The optional count line ("chars count=N"): true when there is none or it is valid, with its
+// count in `declared` (-1 when there is none) and its line number in `at`.
+bool BitmapFont::readCountLine(FontLines& in, const char* word, const char* pattern, int& declared, int& at)
+{
+    declared = -1;
+    at = 0;
+    if (!in.nextStartsWith(word))
+        return true;
+    in.next();
+    at = in.number;
+    if (std::sscanf(in.line, pattern, &declared) != 1)
+        return fail("line %d: no valid %s line", in.number, word);
+    return true;
+}
+
+// How many lines in a row from the next one start with `word`; each must match `pattern`
+// with `fields` values, else false at the first that does not. Reads nothing.
+bool BitmapFont::countTableLines(const FontLines& in, const char* word, const char* pattern, int fields, int& count)
+{
+    FontLines ahead = in;
+    count = 0;
+    int v[10];
+    while (ahead.nextStartsWith(word)) {
+        ahead.next();
+        if (std::sscanf(ahead.line, pattern, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9])
+            != fields)
+            return fail("line %d: no valid %s line", ahead.number, word);
+        ++count;
+    }
+    return true;
+}
+
+// A count line that disagrees with the lines after it is noted; the lines are what is read.
+void BitmapFont::checkCount(const char* word, int declared, int at, int count)
+{
+    if (at == 0 || declared == count)
+        return;
+    char text[160];
+    std::snprintf(text, sizeof text, "line %d: %ss count=%d, but %d %s lines follow; those are read", at, word,
+                  declared, count, word);
+    loadNotes.push_back(text);
+}
+
 // Glyphs become visible (glyphCount) only once read, so a failed load never exposes
-// entries that hold no file data. Writers list the lines in any order (often the atlas's).
+// entries that hold no file data. Writers list the lines in any order (often the atlas's),
+// and not all of them write the count line: the lines themselves are counted.
 bool BitmapFont::readGlyphs(FontLines& in)
 {
-    int count = 0;
-    if (!in.next() || std::sscanf(in.line, CHARS_PATTERN, &count) != 1)
-        return fail("line %d: no valid chars line", in.number);
-    if (!in.countFits(count))
-        return fail("line %d: a count of %d does not fit the file", in.number, count);
+    int declared = -1, at = 0, count = 0;
+    if (!readCountLine(in, "chars", CHARS_PATTERN, declared, at) || !countTableLines(in, "char", CHAR_PATTERN, 10, count))
+        return false;
+    // Neither a count line nor a glyph: no font table at all.
+    if (at == 0 && count == 0)
+        return fail("line %d: no valid chars line", in.number + 1);
+    checkCount("char", declared, at, count);
     glyphs = new (std::nothrow) GlyphInfo[static_cast<size_t>(count) + 1];
     if (!glyphs)
         return fail("no memory for %d glyphs", count);
     for (int i = 0; i < count; ++i) {
         int v[10];
-        if (!in.next()
-            || std::sscanf(in.line, CHAR_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
-                           &v[7], &v[8], &v[9])
-                != 10)
-            return fail("line %d: no valid char line", in.number);
+        in.next();
+        std::sscanf(in.line, CHAR_PATTERN, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9]);
         GlyphInfo& g = glyphs[i];
         g = {static_cast<u32>(v[0]), static_cast<u16>(v[1]), static_cast<u16>(v[2]),
              static_cast<u16>(v[3]), static_cast<u16>(v[4]), static_cast<s16>(v[5]),
@@ -288,18 +346,20 @@ void BitmapFont::insertSpace()
 
 bool BitmapFont::readKernings(FontLines& in)
 {
-    int count = 0;
-    if (!in.next() || std::sscanf(in.line, KERNINGS_PATTERN, &count) != 1 || count <= 0)
-        return true; // no kerning
-    if (!in.countFits(count))
-        return fail("line %d: a count of %d does not fit the file", in.number, count);
+    int declared = -1, at = 0, count = 0;
+    if (!readCountLine(in, "kernings", KERNINGS_PATTERN, declared, at)
+        || !countTableLines(in, "kerning", KERNING_PATTERN, 3, count))
+        return false;
+    checkCount("kerning", declared, at, count);
+    if (count == 0)
+        return true;
     kernings = new (std::nothrow) KerningPair[static_cast<size_t>(count)];
     if (!kernings)
         return fail("no memory for %d kerning pairs", count);
     for (int j = 0; j < count; ++j) {
         int first = 0, second = 0, amount = 0;
-        if (!in.next() || std::sscanf(in.line, KERNING_PATTERN, &first, &second, &amount) != 3)
-            return fail("line %d: no valid kerning line", in.number);
+        in.next();
+        std::sscanf(in.line, KERNING_PATTERN, &first, &second, &amount);
         kernings[j] = {first, second, static_cast<s16>(amount)};
         kerningCount = j + 1;
     }

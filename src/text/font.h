@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "text/sprite.h"
 
@@ -121,6 +122,9 @@ public:
     // Why the last reload or parse failed, naming the line or page image at fault; empty after
     // a success. Says nothing of the file name, which the caller knows.
     std::string loadError;
+    // What the last reload or parse read although it looked wrong (a count line that disagrees
+    // with the lines after it), one text a finding, naming the line; empty when nothing did.
+    std::vector<std::string> loadNotes;
 
 private:
     void releaseTables();
@@ -129,6 +133,9 @@ private:
     bool readPages(FontLines& in);
     bool readGlyphs(FontLines& in);
     bool readKernings(FontLines& in);
+    bool readCountLine(FontLines& in, const char* word, const char* pattern, int& declared, int& at);
+    bool countTableLines(const FontLines& in, const char* word, const char* pattern, int fields, int& count);
+    void checkCount(const char* word, int declared, int at, int count);
     void insertSpace();
     bool loadPages();
     bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));

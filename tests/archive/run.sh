@@ -2,14 +2,16 @@
 # Runs the portable archive where nothing but glibc, Mesa's GL and the X11 client libraries is
 # installed (a minimal Debian root, tools/deps/linux_root.sh): its jubilee-capture must draw the
 # frame at 93 s (the Vop hall) as the normal build's does. Called by ./check after the normal
-# build; needs root (chroot, mounts in a private mount namespace) and Xvfb on the host.
+# build; needs root (chroot, mounts in a private mount namespace) and Xvfb on the host: without
+# root it says so in one line and exits with 77, which ./check counts as skipped.
 # JUBILEE_ARCHIVE_STILL=FILE keeps the archive's still there, to look at.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 at=93
+# Exit code 77 (skipped, as automake's tests say it) where it cannot run for want of root.
 if [ "$(id -u)" -ne 0 ]; then
-  echo "archive test: needs root (debootstrap, chroot); JUBILEE_SKIP_ARCHIVE=1 skips it" >&2
-  exit 1
+  echo "archive test: skipped: it needs root (debootstrap makes its minimal Debian root, chroot runs the archive there)" >&2
+  exit 77
 fi
 # Both runs draw that still alone.
 capture_args="--frames $at --jobs 1"
