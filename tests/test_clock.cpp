@@ -139,4 +139,21 @@ TEST_F(FrameLoopTest, EscapePressedEndsTheLoopBeforeTheNextFrameReleaseAloneDoes
     EXPECT_EQ(counter.times.size(), 1u);
 }
 
+// The loop rests only what is left of its shortest turn, so a slow frame is followed by the next
+// at once; paused it rests as long as ever.
+TEST(FrameLoopRest, WhatIsLeftOfTheShortestTurnAndTheSameRestWhilePaused)
+{
+    const struct {
+        int turnMs;
+        bool paused;
+        int restMs;
+    } cases[] = {
+        {0, false, MIN_TURN_MS},  {3, false, MIN_TURN_MS - 3}, {MIN_TURN_MS - 1, false, 1},
+        {MIN_TURN_MS, false, 0},  {40, false, 0},              {-5, false, MIN_TURN_MS}, // a timer going back
+        {0, true, PAUSED_REST_MS}, {40, true, PAUSED_REST_MS},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(restAfterTurnMs(c.turnMs, c.paused), c.restMs) << c.turnMs << (c.paused ? " paused" : "");
+}
+
 } // namespace

@@ -101,6 +101,13 @@ int DemoClock::tick(u32 now)
     return lastMs;
 }
 
+int restAfterTurnMs(int turnMs, bool paused)
+{
+    if (paused)
+        return PAUSED_REST_MS;
+    return turnMs < MIN_TURN_MS ? MIN_TURN_MS - std::max(turnMs, 0) : 0;
+}
+
 void DemoClock::togglePause(u32 now)
 {
     const int ms = tick(now);
@@ -283,6 +290,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
     int shownMs = -1;
     int idleTurns = 0;
     while (loopGoesOn()) {
+        const u32 turnStart = timer->getRealTime();
         obey(takePlayerCommand(), clock, timer->getRealTime());
         const int timeMs = clock.tick(timer->getRealTime());
         // Paused, the picture is the same: drawn again only now and then (the window may have
@@ -292,7 +300,9 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
         if (!same || idleTurns % 8 == 0)
             drawFrame(timeMs);
         shownMs = timeMs;
-        device->sleep(clock.paused() ? 30 : 10, false);
+        const int turnMs = static_cast<int>(timer->getRealTime() - turnStart);
+        if (const int rest = restAfterTurnMs(turnMs, clock.paused()))
+            device->sleep(rest, false);
     }
 
     stopDemo();

@@ -72,6 +72,14 @@ bool loopGoesOn();
 // given, runs after the effects and before the frame is presented (to read it back).
 void drawFrame(int timeMs, const std::function<void()>& beforePresent = {});
 
+// The loop's rest after a turn that took `turnMs` (from the turn's start to the frame's present):
+// paused, 30 ms; else what is left of the shortest turn, MIN_TURN_MS, and nothing after a turn
+// that took that long or longer. The frame rate stays bounded (100 fps at most) and a fast machine
+// idles between frames, while a slow one spends every millisecond drawing.
+constexpr int MIN_TURN_MS = 10;
+constexpr int PAUSED_REST_MS = 30;
+int restAfterTurnMs(int turnMs, bool paused);
+
 // The player's demo clock over a millisecond timer: at the first reading it shows `fromMs`, then
 // runs with the timer; paused it stands still; a seek moves it and it runs on from there. It
 // never goes below 0, and a timer reading below the last one holds it where it was.
