@@ -1,14 +1,17 @@
-// Entry point of `jubilee`: answers --help and --version, takes --from, finds the data folder,
-// joins the other arguments into the command-line text and runs the show's schedule. "jubilee w"
-// runs in a 1280x720 window, anything else full screen. Exit code 2 for a bad --from, 1 when
-// the data folder is missing or the window cannot be made.
+// Entry point of `jubilee`: answers --help and --version, takes --from and --frame-times, finds
+// the data folder, joins the other arguments into the command-line text and runs the show's
+// schedule. "jubilee w" runs in a 1280x720 window, anything else full screen. Exit code 2 for a
+// bad --from or a frame-times file that cannot be written, 1 when the data folder is missing or
+// the window cannot be made.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/demo.h"
+#include "core/frame_times.h"
 #include "core/program_info.h"
 #include "fx/schedule.h"
 #include "platform/data_folder.h"
@@ -18,13 +21,16 @@
 namespace {
 
 const char* const HELP =
-    "usage: jubilee [w] [--from T] [--help] [--version]\n"
+    "usage: jubilee [w] [--from T] [--frame-times FILE] [--help] [--version]\n"
     "\n"
     "A self-running real-time audiovisual demo with music, 195 seconds long.\n"
     "\n"
     "  w, W, wide, ...  a first argument starting with w or W: a 1280x720 window\n"
     "                   any other argument, or none: full screen at the screen's own size\n"
     "  --from T         start the show and its music T seconds in (0 <= T < 195)\n"
+    "  --frame-times FILE\n"
+    "                   write every frame shown to FILE as CSV when the show ends: its\n"
+    "                   demo time, the real ms since the frame before, the rows drawn\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -56,12 +62,23 @@ bool parseFrom(const char* text, int& ms, std::string& why)
     return true;
 }
 
-// Takes --from T (or --from=T) out of the arguments and joins the rest, one space apart, into
-// the command-line text. False, with the reason in `why`, for a bad or missing T.
-bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs, std::string& why)
+// Takes --from T (or --from=T) and --frame-times FILE out of the arguments and joins the rest,
+// one space apart, into the command-line text. False, with the reason in `why`, for a bad or
+// missing T or a missing FILE.
+bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs, std::string& frameTimes,
+                   std::string& why)
 {
     for (int i = 1; i < argc; ++i) {
         const char* value = nullptr;
+        if (std::strcmp(argv[i], "--frame-times") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                why = "--frame-times needs a file name";
+                return false;
+            }
+            std::error_code error; // the program changes into its data folder's parent
+            frameTimes = std::filesystem::absolute(argv[++i], error).string();
+            continue;
+        }
         if (std::strcmp(argv[i], "--from") == 0) {
             value = i + 1 < argc ? argv[++i] : nullptr;
         } else if (std::strncmp(argv[i], "--from=", 7) == 0) {
@@ -87,7 +104,14 @@ int main(int argc, char** argv)
     std::string commandLine;
     std::string why;
     int fromMs = 0;
-    if (!readArguments(argc, argv, commandLine, fromMs, why)) {
+    std::string frameTimesFile;
+    if (!readArguments(argc, argv, commandLine, fromMs, frameTimesFile, why)) {
+        std::fprintf(stderr, "jubilee: %s\n", why.c_str());
+        return 2;
+    }
+    // The file is made before the show, so a folder that cannot take it is known at once.
+    FrameTimes frameTimes(showSchedule());
+    if (!frameTimesFile.empty() && !frameTimes.write(frameTimesFile, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
@@ -98,7 +122,11 @@ int main(int argc, char** argv)
     }
 
     beginTimerResolution();
-    const bool ok = runDemo(showSchedule(), commandLine.c_str(), fromMs);
+    const bool ok = runDemo(showSchedule(), commandLine.c_str(), fromMs, frameTimesFile.empty() ? nullptr : &frameTimes);
     endTimerResolution();
+    if (ok && !frameTimesFile.empty() && !frameTimes.write(frameTimesFile, why)) {
+        std::fprintf(stderr, "jubilee: %s\n", why.c_str());
+        return 1;
+    }
     return ok ? 0 : 1;
 }

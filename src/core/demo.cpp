@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <string>
 
+#include "core/frame_times.h"
 #include "core/fx.h"
 #include "core/graphics_needs.h"
 #include "core/music.h"
@@ -275,7 +276,7 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
 
 } // namespace
 
-bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
+bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTimes* frameTimes)
 {
     installQuitSignals();
     if (!startDemo(rows, commandLine))
@@ -289,6 +290,8 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
 
     int shownMs = -1;
     int idleTurns = 0;
+    if (frameTimes)
+        frameTimes->start();
     while (loopGoesOn()) {
         const u32 turnStart = timer->getRealTime();
         obey(takePlayerCommand(), clock, timer->getRealTime());
@@ -297,8 +300,11 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs)
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs;
         idleTurns = same ? idleTurns + 1 : 0;
-        if (!same || idleTurns % 8 == 0)
+        if (!same || idleTurns % 8 == 0) {
             drawFrame(timeMs);
+            if (frameTimes)
+                frameTimes->frameShown(timeMs);
+        }
         shownMs = timeMs;
         const int turnMs = static_cast<int>(timer->getRealTime() - turnStart);
         if (const int rest = restAfterTurnMs(turnMs, clock.paused()))

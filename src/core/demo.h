@@ -8,6 +8,7 @@
 #include <functional>
 
 struct Schedule;
+class FrameTimes;
 
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
 extern bool running;                // cleared by Escape and by the 195-second end
@@ -48,8 +49,9 @@ bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {}
 
 // Installs the quit-signal handlers, then start-up, frame loop and shut-down over `schedule`,
 // the show and its music starting at demo time `fromMs`; the player's keys pause and seek
-// both together. False only when the device cannot be created.
-bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0);
+// both together. `frameTimes`, when given, records every frame shown. False only when the
+// device cannot be created.
+bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, FrameTimes* frameTimes = nullptr);
 
 // Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
 // it, a test drawing frames without start-up sets it itself. The rows must outlive the loop.
