@@ -66,7 +66,7 @@ double FrameFigures::fixedMs() const
     double effects = 0;
     for (int i = 0; i < TIMELINE_ROWS; ++i)
         effects += drawn[i] ? ownMs[i] : 0;
-    return frameMs - effects;
+    return attributedMs - effects;
 }
 
 Bench::Bench(double leftOutMs)
@@ -121,6 +121,8 @@ void Bench::before(int, Phase phase)
         stamp("init pass");
         return;
     }
+    if (!attributing)
+        return;
     if (!queriesOpen)
         openQueries();
     glFinish(); // the work queued before this effect is not its cost
@@ -142,10 +144,12 @@ void Bench::after(int row, Phase phase)
         stamp(std::string(phase == INIT ? "init " : "prewarm ") + name);
         return;
     }
-    glFinish();
     FrameFigures& frame = figures.back();
-    frame.ownMs[row] = nowMs() - rowStartMs;
     frame.drawn[row] = true;
+    if (!attributing)
+        return;
+    glFinish();
+    frame.ownMs[row] = nowMs() - rowStartMs;
     if (gl.end) {
         gl.end(GL_PRIMITIVES_GENERATED);
         GLuint64 count = 0;
@@ -167,11 +171,21 @@ void Bench::frameStarts(int timeMs)
     }
     figures.emplace_back();
     figures.back().timeMs = timeMs;
+    attributing = true;
+    frameStartMs = nowMs();
+}
+
+void Bench::wholeFrameStarts()
+{
+    glFinish();
+    figures.back().attributedMs = nowMs() - frameStartMs;
+    attributing = false;
     frameStartMs = nowMs();
 }
 
 void Bench::frameEnds(double leftOut)
 {
+    glFinish();
     figures.back().frameMs = nowMs() - frameStartMs - leftOut;
 }
 
@@ -261,8 +275,10 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     std::fprintf(out, "%-16s %8zu %10.2f %10.2f", "empty frame", bench.emptyFrames().size(), emptyMedian, emptyP95);
     if (!reference.empty())
         std::fprintf(out, " %10.2f %9.2fx", referenceAt(TIMELINE_ROWS), emptyMedian / referenceAt(TIMELINE_ROWS));
-    std::fprintf(out, "\n(own: the row's render to a finished frame; puffs, fixed: the puff cloud and the rest\n"
-                      " of the frame in the row's frames; medians. Fragments: fragment-shader invocations.)\n");
+    std::fprintf(out, "\n(median, p95: the whole frame as the player draws it. own, puffs, fixed: from a second\n"
+                      " drawing of each frame with a glFinish around each effect, which makes it slower: the\n"
+                      " row's render, the puff cloud and the rest of that frame in the row's frames; medians.\n"
+                      " Fragments: fragment-shader invocations.)\n");
     std::fprintf(out, "start-up: %.0f ms\n", bench.startupMs());
     for (const StartupStep& step : bench.startupSteps())
         std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);

@@ -191,8 +191,11 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
 {
     const bool kept = still || (fixed && run.wantVideo);
     double readbackMs = 0;
-    if (run.bench)
+    if (run.bench) {
         run.bench->frameStarts(timeMs);
+        drawFrame(timeMs);
+        run.bench->wholeFrameStarts();
+    }
     drawFrame(timeMs, [&] {
         if (!kept)
             return;
