@@ -1,13 +1,16 @@
-// jubilee --frame-times FILE in a real window (run under xvfb-run): a short run near the show's end
-// writes one line per frame shown, in order, each naming the rows it drew; a file that cannot be
-// written stops the player before the show with a clear line. Deadlines bound a hung program only.
+// The player's pace under xvfb-run: jubilee --frame-times FILE in a real window (a short run near
+// the show's end writes one line per frame shown, in order, each naming the rows it drew; a file
+// that cannot be written stops the player before the show with a clear line), and the renderer
+// question its multisampling hangs on. Deadlines bound a hung program only.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/software_renderer.h"
 #include "test_support.h"
 #include "window_test_support.h"
 
@@ -69,6 +72,17 @@ TEST(FrameTimes, AFileThatCannotBeWrittenStopsThePlayerBeforeTheShow)
     DemoProcess bare(folder, {"w", "--frame-times"}, {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(bare.waitForExit(120000), 2);
     EXPECT_NE(bare.errors().find("jubilee: --frame-times needs a file name"), std::string::npos) << bare.errors();
+}
+
+// Xvfb has no GPU: its GLX is Mesa's llvmpipe. Without a display there is no asking.
+TEST(SoftwareRenderer, XvfbDrawsInSoftwareAndNoDisplayIsTakenForHardware)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    EXPECT_TRUE(rendererDrawsInSoftware());
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_FALSE(rendererDrawsInSoftware());
+    setenv("DISPLAY", display.c_str(), 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "core/report.h"
 #include "core/text_objects.h"
 #include "platform/quit_signals.h"
+#include "platform/software_renderer.h"
 #include "platform/window.h"
 #include "text/layout_area.h"
 
@@ -29,6 +30,7 @@ EventReceiver eventReceiver;
 int frameCount = 0;
 int frameTimeMs = 0; // the demo time of the last frame drawn
 PlayerCommand pendingCommand;
+bool samplesForRenderer = false; // the player's choice (runDemo): no multisampling in software
 Schedule schedule = {nullptr, 0, nullptr};
 
 constexpr int SHORT_SEEK_MS = 5000;
@@ -148,7 +150,8 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     params.Fullscreen = false;
     params.Stencilbuffer = true;
     params.Vsync = true;
-    params.AntiAlias = 16;
+    // A software rasteriser shades every sample: 4 samples halve the player's frame rate.
+    params.AntiAlias = samplesForRenderer && rendererDrawsInSoftware() ? 0 : 16;
     params.HandleSRGB = false;
     params.WithAlphaChannel = false;
     params.Doublebuffer = true;
@@ -279,6 +282,7 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
 bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTimes* frameTimes)
 {
     installQuitSignals();
+    samplesForRenderer = true;
     if (!startDemo(rows, commandLine))
         return false;
     ITimer* timer = device->getTimer();

@@ -49,8 +49,9 @@ bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {}
 
 // Installs the quit-signal handlers, then start-up, frame loop and shut-down over `schedule`,
 // the show and its music starting at demo time `fromMs`; the player's keys pause and seek
-// both together. `frameTimes`, when given, records every frame shown. False only when the
-// device cannot be created.
+// both together. `frameTimes`, when given, records every frame shown. Where the renderer draws
+// in software (rendererDrawsInSoftware) the window has no multisampling; startDemo alone (the
+// capture) always asks for it. False only when the device cannot be created.
 bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, FrameTimes* frameTimes = nullptr);
 
 // Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
