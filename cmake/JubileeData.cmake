@@ -4,6 +4,7 @@
 #   jubilee_data(files...)    files written straight into ${JUBILEE_DATA_DIR}
 #   jubilee_oldies(files...)  files written under ${JUBILEE_ZIP_ROOT}/data/oldies, packed into data/oldies.zip
 #   jubilee_shaders(names...) content/shaders/NAME.vs and NAME.fs copied to data/
+#   jubilee_shader_files(files...) content/shaders/FILE copied to data/
 #   jubilee_last_data_target(var) the target made by the last call above, for ordering
 # Archived files are staged outside build/data: the engine prefers a loose file over an archived one.
 
@@ -40,16 +41,20 @@ function(jubilee_oldies)
   _jubilee_data_target(OLDIES ${ARGN})
 endfunction()
 
+function(jubilee_shader_files)
+  foreach(file IN LISTS ARGN)
+    set(src "${PROJECT_SOURCE_DIR}/content/shaders/${file}")
+    set(dst "${JUBILEE_DATA_DIR}/${file}")
+    add_custom_command(OUTPUT "${dst}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${src}" "${dst}"
+      DEPENDS "${src}" VERBATIM)
+    jubilee_data("${dst}")
+  endforeach()
+endfunction()
+
 function(jubilee_shaders)
   foreach(name IN LISTS ARGN)
-    foreach(ext vs fs)
-      set(src "${PROJECT_SOURCE_DIR}/content/shaders/${name}.${ext}")
-      set(dst "${JUBILEE_DATA_DIR}/${name}.${ext}")
-      add_custom_command(OUTPUT "${dst}"
-        COMMAND ${CMAKE_COMMAND} -E copy "${src}" "${dst}"
-        DEPENDS "${src}" VERBATIM)
-      jubilee_data("${dst}")
-    endforeach()
+    jubilee_shader_files(${name}.vs ${name}.fs)
   endforeach()
 endfunction()
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -49,6 +50,17 @@ void puffsFlareAtAHandOverAndStayFaintlyVisibleBetween(const Stills& s)
     // The clear colour still shows through between the puffs.
     EXPECT_GT(calm.pixelsDifferingFrom(CLEAR, 3), 0);
     EXPECT_LT(calm.pixelsDifferingFrom(CLEAR, 3), PIXELS / 2);
+}
+
+// The flare is a hit on the hand-over: a second after the show's start the cloud is back to its
+// motes, or nearly (it used to fade over 2.5 s).
+void theFlareClearsWithinASecond(const Stills& s)
+{
+    const double flare = s[0]->addedBrightness(CLEAR), after = s[1]->addedBrightness(CLEAR);
+    const double calm = s[2]->addedBrightness(CLEAR);
+    std::printf("added brightness at 0.05, 1.0 and 2.9 s: %.2f %.2f %.2f\n", flare, after, calm);
+    EXPECT_GE(flare, 5 * calm);
+    EXPECT_LT(after, 1.25 * calm);
 }
 
 // ---- Texts: where the opening and closing pages must (and must not) be.
@@ -368,6 +380,36 @@ void wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow(const Stills& s)
     EXPECT_GT(tinted, 4000);
 }
 
+// ---- The finishing pass: over the opening's even background, the vignette darkens the corners.
+
+// Mean of the three channels over a square of `half` pixels either side of (x, y).
+double meanAround(const Frame& frame, int x, int y, int half)
+{
+    double sum = 0;
+    for (int j = y - half; j < y + half; ++j)
+        for (int i = x - half; i < x + half; ++i)
+            sum += frame.pixel(i, j).getRed() + frame.pixel(i, j).getGreen() + frame.pixel(i, j).getBlue();
+    return sum / (3.0 * 4 * half * half);
+}
+
+// Each corner darker than the centre by a tenth at least (drawn without the finishing pass,
+// the clear colour is the same everywhere; the motes are too few to tip a square's mean).
+double cornerToCentre(const Frame& frame)
+{
+    const double centre = meanAround(frame, 640, 360, 40);
+    double brightest = 0;
+    for (int x : {40, 1240})
+        for (int y : {40, 680})
+            brightest = std::max(brightest, meanAround(frame, x, y, 40));
+    return brightest / centre;
+}
+
+void cornersOfTheOpeningAreDarkerThanItsCentre(const Stills& s)
+{
+    std::printf("brightest corner to centre at 2.9 s: %.3f\n", cornerToCentre(*s[0]));
+    EXPECT_LT(cornerToCentre(*s[0]), 0.9);
+}
+
 // ---- The table: each check, the demo times (seconds) of its stills, in the order it reads them.
 
 struct RenderedCase {
@@ -384,6 +426,8 @@ void PrintTo(const RenderedCase& c, std::ostream* os)
 
 const RenderedCase CASES[] = {
     {"PuffsFlareAtAHandOverAndStayFaintlyVisibleBetween", {0.05, 2.9}, puffsFlareAtAHandOverAndStayFaintlyVisibleBetween},
+    {"TheFlareClearsWithinASecond", {0.05, 1.0, 2.9}, theFlareClearsWithinASecond},
+    {"CornersOfTheOpeningAreDarkerThanItsCentre", {2.9}, cornersOfTheOpeningAreDarkerThanItsCentre},
     {"YearTypesInAroundTheCentre", {3.6, 5.4}, yearTypesInAroundTheCentre},
     {"YearFiguresStandEvenlyApart", {12, 170}, yearFiguresStandEvenlyApart},
     {"ThreeLinesBelowTheYearThenTheFootnoteAtTheBottom", {9.6, 12.3}, threeLinesBelowTheYearThenTheFootnoteAtTheBottom},
@@ -429,10 +473,15 @@ std::set<long> wholeMs(const std::vector<double>& times)
     return ms;
 }
 
-// Every case's times and the puff comparison's.
+// The first scene hand-over, Ostrel's last frames over Quorv's first.
+const std::vector<double> HAND_OVER_TIMES = {51.5, 52.95};
+
+// Every case's times, the puff comparison's and the hand-over's.
 std::string allTimes()
 {
     std::set<long> ms = wholeMs(PUFF_TIMES);
+    for (double t : HAND_OVER_TIMES)
+        ms.insert(std::lround(t * 1000));
     for (const RenderedCase& c : CASES)
         for (double t : c.times)
             ms.insert(std::lround(t * 1000));
@@ -477,6 +526,91 @@ TEST(PuffsRendered, FittedPuffsLookAsWholeTextureSquaresAtRestAndInAFlare)
         ASSERT_TRUE(fitted.loaded()) << stillPath(t) << ": run RenderedCapture.AllStills first";
         ASSERT_TRUE(squares.loaded()) << t;
         EXPECT_LE(meanDifference(fitted, squares), 2.0) << t;
+    }
+}
+
+// Pixels where some channel differs by more than `tolerance`.
+int pixelsDiffering(const Frame& a, const Frame& b, int tolerance)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const irr::video::SColor p = a.pixel(x, y), q = b.pixel(x, y);
+            n += std::abs(int(p.getRed()) - int(q.getRed())) > tolerance
+                 || std::abs(int(p.getGreen()) - int(q.getGreen())) > tolerance
+                 || std::abs(int(p.getBlue()) - int(q.getBlue())) > tolerance;
+        }
+    }
+    return n;
+}
+
+// Run by CTest under xvfb-run after the capture: while Ostrel's last frames and Quorv's first
+// are both drawn, the alley, drawn second, covers the whole picture: the same frame as with no
+// Ostrel at all (its scene file taken out of the archive, so its row is dropped). With the two
+// scenes sharing one depth buffer, the Ostrel shells cut a disc out of the alley (15 % of the
+// pixels off by more than 24 levels).
+TEST(HandOverRendered, TheAlleyDrawnSecondCoversTheSceneBeforeIt)
+{
+    const std::string folder = makeDemoFolder(false);
+    const std::string zip = folder + "/data/oldies.zip";
+    const std::string strip = "rm " + zip + " && cp " + std::string(JUBILEE_BUILD_DIR) + "/data/oldies.zip " + zip
+                              + " && zip -q -d " + zip + " data/oldies/ostrel.irr";
+    ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
+    std::string errors;
+    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(HAND_OVER_TIMES)), folder + "/alone", &errors, CAPTURE_FPS))
+        << errors;
+    EXPECT_NE(errors.find("Can't init Fx: fx_ostrel"), std::string::npos) << "Ostrel still drew: " << errors;
+    for (double t : HAND_OVER_TIMES) {
+        const Frame both(stillPath(t)), alone(stillPath(t, folder + "/alone"));
+        ASSERT_TRUE(both.loaded()) << stillPath(t) << ": run RenderedCapture.AllStills first";
+        ASSERT_TRUE(alone.loaded()) << t;
+        EXPECT_LT(pixelsDiffering(both, alone, 24), PIXELS / 1000) << t;
+    }
+}
+
+// A finishing-pass shader that is missing or does not compile: one report naming the file (and
+// the compiler's first line), and the show is drawn without the pass.
+struct BrokenShader {
+    const char* name;
+    const char* file;     // under data/
+    const char* contents; // null: the file is missing
+    const char* report;
+};
+
+const BrokenShader BROKEN_SHADERS[] = {
+    {"missing", "finish.fs", nullptr, "Error: Finishing pass: cannot read data/finish.fs"},
+    {"not GLSL", "finish_blur.fs", "#version 120\nvoid main() { gl_FragColor = vec4(nothing); }\n",
+     "Error: Finishing pass: data/finish_blur.fs does not compile: 0:2("},
+};
+
+TEST(FinishingPassRendered, ABrokenShaderIsReportedOnceAndTheShowIsDrawnWithoutThePass)
+{
+    for (const BrokenShader& broken : BROKEN_SHADERS) {
+        SCOPED_TRACE(broken.name);
+        const std::string folder = makeDemoFolder(false);
+        const std::string path = folder + "/data/" + broken.file;
+        ASSERT_EQ(std::remove(path.c_str()), 0) << path;
+        if (broken.contents) {
+            FILE* f = std::fopen(path.c_str(), "w");
+            ASSERT_TRUE(f);
+            std::fputs(broken.contents, f);
+            std::fclose(f);
+        }
+        std::string errors;
+        ASSERT_TRUE(captureStills(folder, "2.9", folder + "/plain", &errors, CAPTURE_FPS)) << errors;
+        const size_t first = errors.find(broken.report);
+        ASSERT_NE(first, std::string::npos) << errors;
+        EXPECT_EQ(errors.find("Finishing pass", first + std::strlen(broken.report)), std::string::npos)
+            << "more than one report: " << errors;
+        const Frame plain(stillPath(2.9, folder + "/plain")), finished(stillPath(2.9));
+        ASSERT_TRUE(plain.loaded());
+        ASSERT_TRUE(finished.loaded()) << stillPath(2.9) << ": run RenderedCapture.AllStills first";
+        // The opening as drawn: the clear colour, corners as bright as the centre, and the
+        // same motes as in the finished frame.
+        EXPECT_GT(plain.pixelsDifferingFrom(CLEAR, 3), 0);
+        EXPECT_LT(plain.pixelsDifferingFrom(CLEAR, 3), PIXELS / 2);
+        EXPECT_NEAR(cornerToCentre(plain), 1.0, 0.02);
+        EXPECT_LT(cornerToCentre(finished), 0.9);
     }
 }
 

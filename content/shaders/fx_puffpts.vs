@@ -5,7 +5,8 @@
 // Both carry the random value's draw, 0..32767, in the colour's red and green bytes; where
 // there are sprites, both passes read it there, so they agree to the bit on every puff.
 // Either way the puff is spread around its projected centre, so it always faces the viewer.
-// mColor.a is the transition level: small twinkling motes at 0.02, a bright soft cloud at 1.
+// mColor.a is the transition level, 1 at a hand-over, 0.02 from 2.5 s on; the cloud makes of it
+// a hit: a bright flare on the hand-over, back to small twinkling motes within about a second.
 // mReach[k]: how far out (a fraction of the outline) the texture still reaches a brightness of
 // 2^(k/8) times the outline's threshold, 0 past the brightest texel; a dim puff is shrunk,
 // texture coordinates with it, to the part that still adds CUT_LEVEL to the frame, so it covers
@@ -35,6 +36,11 @@ const float OUTLINE_THRESHOLD = 1.0 / 255.0; // OUTLINE_THRESHOLD in fx_puffpts.
 // and a fifth of one at rest, and a flare's mean brightness is 1.5 % lower.
 const float CUT_LEVEL = 10.0;
 const vec4 AWAY = vec4(2.0, 2.0, 2.0, 1.0); // outside the view: clipped whole
+const float REST_LEVEL = 0.02;    // mColor.a between hand-overs (updateEffects in timeline.cpp)
+const float LEVEL_SECONDS = 2.5;  // mColor.a reaches REST_LEVEL this far from a hand-over
+const float HIT_SECONDS = 0.22;   // the flare falls by e in this time from its peak
+const float REST_FLARE = 0.1414;  // the motes between hand-overs: the square root of REST_LEVEL
+const float FLARE_STRENGTH = 0.2; // a puff's light at the flare's peak
 
 varying vec2 vUv;
 varying vec2 vSpan; // sprites: the texture's span across the point; quads: 0
@@ -51,7 +57,10 @@ float randomValue()
 void main()
 {
     float g = randomValue();
-    float flare = sqrt(clamp(mColor.a, 0.0, 1.0));
+    // The level falls linearly with the time from the nearest hand-over; the flare falls off
+    // exponentially with it, gone within a second either side, so a new scene shows from its start.
+    float fromHandOver = (1.0 - clamp((mColor.a - REST_LEVEL) / (1.0 - REST_LEVEL), 0.0, 1.0)) * LEVEL_SECONDS;
+    float flare = mix(REST_FLARE, 1.0, exp(-fromHandOver / HIT_SECONDS));
 
     // A slow loop of its own for every puff, so the cloud churns as it turns.
     vec3 drift = 0.07 * vec3(sin(mTime * (0.21 + 0.3 * g) + g * 31.0),
@@ -60,7 +69,7 @@ void main()
     vec4 p = mWorldViewProj * vec4(gl_Vertex.xyz + drift, 1.0);
 
     float twinkle = 0.55 + 0.45 * sin(mTime * (2.0 + 4.0 * g) + g * 200.0);
-    float strength = mix(0.4 * twinkle, 0.12, flare);
+    float strength = mix(0.4 * twinkle, FLARE_STRENGTH, flare);
     vec3 tint = mix(vec3(1.0, 0.82, 0.62), vec3(0.62, 0.82, 1.0), g);
     vLight = mColor.rgb * tint * strength * mix(1.0, 1.0 + flare, g);
 

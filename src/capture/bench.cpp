@@ -35,12 +35,6 @@ struct QueryCalls {
 };
 QueryCalls gl;
 
-template <class F>
-void load(F& f, const char* name)
-{
-    f = reinterpret_cast<F>(glProcAddress(name));
-}
-
 double nowMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -66,7 +60,7 @@ double FrameFigures::fixedMs() const
     double effects = 0;
     for (int i = 0; i < TIMELINE_ROWS; ++i)
         effects += drawn[i] ? ownMs[i] : 0;
-    return attributedMs - effects;
+    return attributedMs - effects - finishMs;
 }
 
 Bench::Bench(double leftOutMs)
@@ -85,11 +79,11 @@ Bench::~Bench()
 void Bench::openQueries()
 {
     queriesOpen = true;
-    load(gl.gen, "glGenQueries");
-    load(gl.remove, "glDeleteQueries");
-    load(gl.begin, "glBeginQuery");
-    load(gl.end, "glEndQuery");
-    load(gl.result, "glGetQueryObjectui64v");
+    loadGlCall(gl.gen, "glGenQueries");
+    loadGlCall(gl.remove, "glDeleteQueries");
+    loadGlCall(gl.begin, "glBeginQuery");
+    loadGlCall(gl.end, "glEndQuery");
+    loadGlCall(gl.result, "glGetQueryObjectui64v");
     if (!gl.gen || !gl.remove || !gl.begin || !gl.end || !gl.result) {
         gl = QueryCalls{};
         return;
@@ -116,6 +110,13 @@ void Bench::stepDone(const char* step)
 
 void Bench::before(int, Phase phase)
 {
+    if (phase == FINISH) {
+        if (attributing) {
+            glFinish();
+            rowStartMs = nowMs();
+        }
+        return;
+    }
     if (phase != RENDER) {
         // Whatever the steps before left unnamed counts with the init pass's frame.
         stamp("init pass");
@@ -136,6 +137,13 @@ void Bench::before(int, Phase phase)
 
 void Bench::after(int row, Phase phase)
 {
+    if (phase == FINISH) {
+        if (attributing) {
+            glFinish();
+            figures.back().finishMs = nowMs() - rowStartMs;
+        }
+        return;
+    }
     const char* name = timeline[row].name;
     if (phase != RENDER) {
         // No glFinish after a prewarm: the init pass hands each prewarm's draws to the
@@ -221,7 +229,7 @@ double median(const std::vector<double>& v)
 
 // The figures of the frames in which `row` drew, one column at a time.
 struct RowColumns {
-    std::vector<double> frame, own, puffs, fixed, triangles, fragments;
+    std::vector<double> frame, own, puffs, finish, fixed, triangles, fragments;
 };
 
 RowColumns rowColumns(const std::vector<FrameFigures>& frames, int row)
@@ -233,6 +241,7 @@ RowColumns rowColumns(const std::vector<FrameFigures>& frames, int row)
         c.frame.push_back(f.frameMs);
         c.own.push_back(f.ownMs[row]);
         c.puffs.push_back(f.drawn[PUFF_ROW] ? f.ownMs[PUFF_ROW] : 0);
+        c.finish.push_back(f.finishMs);
         c.fixed.push_back(f.fixedMs());
         c.triangles.push_back(static_cast<double>(f.triangles[row]));
         c.fragments.push_back(static_cast<double>(f.fragments[row]));
@@ -248,8 +257,8 @@ void printRow(FILE* out, const char* name, const RowColumns& c, bool fragments, 
     std::fprintf(out, "%-16s %8zu %10.2f %10.2f", name, c.frame.size(), frameMedian, frameP95);
     if (reference > 0)
         std::fprintf(out, " %10.2f %9.2fx", reference, frameMedian / reference);
-    std::fprintf(out, " %8.2f %8.2f %8.2f %8.2f %10.0f", ownMedian, ownP95, median(c.puffs), median(c.fixed),
-                 median(c.triangles));
+    std::fprintf(out, " %8.2f %8.2f %8.2f %9.2f %8.2f %10.0f", ownMedian, ownP95, median(c.puffs), median(c.finish),
+                 median(c.fixed), median(c.triangles));
     if (fragments)
         std::fprintf(out, " %11.0f", median(c.fragments));
     std::fprintf(out, "\n");
@@ -263,7 +272,8 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     std::fprintf(out, "%-16s %8s %10s %10s", "row", "frames", "median ms", "p95 ms");
     if (!reference.empty())
         std::fprintf(out, " %10s %10s", "720p ms", "vs 720p");
-    std::fprintf(out, " %8s %8s %8s %8s %10s", "own ms", "own p95", "puffs ms", "fixed ms", "triangles");
+    std::fprintf(out, " %8s %8s %8s %9s %8s %10s", "own ms", "own p95", "puffs ms", "finish ms", "fixed ms",
+                 "triangles");
     if (fragments)
         std::fprintf(out, " %11s", "fragments");
     std::fprintf(out, "\n");
@@ -275,10 +285,10 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     std::fprintf(out, "%-16s %8zu %10.2f %10.2f", "empty frame", bench.emptyFrames().size(), emptyMedian, emptyP95);
     if (!reference.empty())
         std::fprintf(out, " %10.2f %9.2fx", referenceAt(TIMELINE_ROWS), emptyMedian / referenceAt(TIMELINE_ROWS));
-    std::fprintf(out, "\n(median, p95: the whole frame as the player draws it. own, puffs, fixed: from a second\n"
-                      " drawing of each frame with a glFinish around each effect, which makes it slower: the\n"
-                      " row's render, the puff cloud and the rest of that frame in the row's frames; medians.\n"
-                      " Fragments: fragment-shader invocations.)\n");
+    std::fprintf(out, "\n(median, p95: the whole frame as the player draws it. own, puffs, finish, fixed: from a\n"
+                      " second drawing of each frame with a glFinish around each effect and the finishing pass,\n"
+                      " which makes it slower: the row's render, the puff cloud, the finishing pass and the rest\n"
+                      " of that frame in the row's frames; medians. Fragments: fragment-shader invocations.)\n");
     std::fprintf(out, "start-up: %.0f ms\n", bench.startupMs());
     for (const StartupStep& step : bench.startupSteps())
         std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);

@@ -22,7 +22,9 @@ struct FrameFigures {
     double ownMs[TIMELINE_ROWS] = {};
     uint64_t triangles[TIMELINE_ROWS] = {};
     uint64_t fragments[TIMELINE_ROWS] = {};
-    // What the frame costs outside the effects, in the drawing with a glFinish around each.
+    double finishMs = 0; // the finishing pass, to a finished frame
+    // What the frame costs outside the effects and the finishing pass, in the drawing with a
+    // glFinish around each.
     double fixedMs() const;
 };
 
@@ -77,7 +79,7 @@ private:
 };
 
 // The table: per timeline row the frames it is drawn in, frame time (median, p95), its own cost
-// (median, p95), the puffs' and the fixed cost in those frames, and its median triangles and
+// (median, p95), the puffs', the finishing pass's and the fixed cost in those frames, and its median triangles and
 // fragments; then the empty frame, start-up by step and peak memory. `reference`: each row's
 // frame median and the empty frame's (last) at 1280x720, or empty.
 void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& reference);

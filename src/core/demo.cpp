@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <string>
 
+#include "core/finish_pass.h"
 #include "core/frame_times.h"
 #include "core/fx.h"
 #include "core/graphics_needs.h"
@@ -206,6 +207,9 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
     if (probe)
         probe->stepDone("text objects");
     initEffects(schedule.rows, schedule.count);
+    initFinishPass();
+    if (probe)
+        probe->stepDone("finishing pass");
     return true;
 }
 
@@ -213,6 +217,7 @@ void stopDemo()
 {
     deleteTextObjects();
     releaseEffects(schedule.rows, schedule.count);
+    releaseFinishPass();
     closeMusic();
     if (device) {
         device->drop();
@@ -242,6 +247,7 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
     updateEffects(schedule.rows, schedule.count, timeMs, schedule.transition);
+    drawFinishPass();
     if (beforePresent)
         beforePresent();
     driver->endScene();

@@ -50,11 +50,11 @@ struct Schedule {
 };
 
 // Watches the passes over the schedule for the bench: told around every effect's
-// init, prewarm and render (`row` is the timeline index) and after each start-up step of
-// startDemo. The default, no probe, costs one pointer test per call.
+// init, prewarm and render (`row` is the timeline index), around the finishing pass (FINISH,
+// row -1) and after each start-up step of startDemo. The default, no probe, costs one pointer test per call.
 class FxProbe {
 public:
-    enum Phase { INIT, PREWARM, RENDER };
+    enum Phase { INIT, PREWARM, RENDER, FINISH };
     virtual ~FxProbe();
     virtual void before(int row, Phase phase) = 0;
     virtual void after(int row, Phase phase) = 0;

@@ -2,6 +2,8 @@
 // own starts from: the scene with its camera, a mesh of one buffer.
 #include "fx/scene_fx.h"
 
+#include <GL/gl.h>
+
 #include "core/demo.h"
 #include "core/report.h"
 #include "assets/irrmesh_loader.h"
@@ -229,8 +231,25 @@ void SceneFx::close()
     initialized = false;
 }
 
+namespace {
+// Depth and stencil cleared together: a plain fill for a software rasteriser, where depth alone,
+// the stencil kept, is a masked clear. No scene keeps its stencil for the next. The colour stays.
+void clearDepth(video::IVideoDriver* driver)
+{
+    if (driver->getDriverType() != video::EDT_OPENGL)
+        return;
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glDepthMask(GL_TRUE);
+    glStencilMask(~0u);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDepthMask(depthWrites);
+}
+} // namespace
+
 void drawScene(scene::ISceneManager* sceneManager)
 {
+    clearDepth(sceneManager->getVideoDriver());
     core::array<HiddenTexture> hidden;
     hideFirstTextures(sceneManager->getRootSceneNode(), hidden);
     TexturesBack* back = new TexturesBack(sceneManager, hidden);

@@ -77,7 +77,9 @@ private:
     bool withPath;
 };
 
-// Draws the scene as drawAll does, except that the solid nodes are drawn in an order that is
+// Draws the scene as drawAll does on a depth buffer of its own (depth and stencil cleared first,
+// the colour kept: a scene drawn after another covers it, and what is drawn after the scene is
+// depth-tested against it alone), except that the solid nodes are drawn in an order that is
 // the same on every run. (The engine sorts them by the address of their first texture, which
 // changes from run to run; where two surfaces meet at equal depth, the one drawn last wins, so
 // pixels on such a seam would differ between runs.) Lights are chosen and ordered as drawAll

@@ -25,3 +25,11 @@ double peakResidentMiB();
 
 // The address of the OpenGL function `name` in the current context's driver; null when absent.
 void* glProcAddress(const char* name);
+
+// Sets `call` to the OpenGL function `name` (glProcAddress); true when the driver has it.
+template <class F>
+bool loadGlCall(F& call, const char* name)
+{
+    call = reinterpret_cast<F>(glProcAddress(name));
+    return call != nullptr;
+}

@@ -1,0 +1,354 @@
+// The finishing pass (finish_pass.h): the picture is taken into a texture (the samples of a
+// multisampled frame resolved), its bright part is blurred at a quarter of the area's size in
+// framebuffers of the pass's own, and the grade shader draws the whole picture
+// back over the area. The engine knows nothing of it: what the pass binds it unbinds again.
+#include "core/finish_pass.h"
+
+#define GL_GLEXT_PROTOTYPES 0
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <string>
+
+#include "core/demo.h"
+#include "core/fx.h"
+#include "core/report.h"
+#include "platform/process.h"
+
+using namespace irr;
+
+namespace {
+
+struct FinishCalls {
+    PFNGLCREATESHADERPROC createShader = nullptr;
+    PFNGLSHADERSOURCEPROC shaderSource = nullptr;
+    PFNGLCOMPILESHADERPROC compileShader = nullptr;
+    PFNGLGETSHADERIVPROC getShaderiv = nullptr;
+    PFNGLGETSHADERINFOLOGPROC getShaderInfoLog = nullptr;
+    PFNGLDELETESHADERPROC deleteShader = nullptr;
+    PFNGLCREATEPROGRAMPROC createProgram = nullptr;
+    PFNGLATTACHSHADERPROC attachShader = nullptr;
+    PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+    PFNGLGETPROGRAMIVPROC getProgramiv = nullptr;
+    PFNGLGETPROGRAMINFOLOGPROC getProgramInfoLog = nullptr;
+    PFNGLDELETEPROGRAMPROC deleteProgram = nullptr;
+    PFNGLUSEPROGRAMPROC useProgram = nullptr;
+    PFNGLGETUNIFORMLOCATIONPROC getUniformLocation = nullptr;
+    PFNGLUNIFORM1IPROC uniform1i = nullptr;
+    PFNGLUNIFORM2FPROC uniform2f = nullptr;
+    PFNGLACTIVETEXTUREPROC activeTexture = nullptr;
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
+    PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+};
+
+bool loadCalls(FinishCalls& gl)
+{
+    return loadGlCall(gl.createShader, "glCreateShader") && loadGlCall(gl.shaderSource, "glShaderSource")
+        && loadGlCall(gl.compileShader, "glCompileShader") && loadGlCall(gl.getShaderiv, "glGetShaderiv")
+        && loadGlCall(gl.getShaderInfoLog, "glGetShaderInfoLog") && loadGlCall(gl.deleteShader, "glDeleteShader")
+        && loadGlCall(gl.createProgram, "glCreateProgram") && loadGlCall(gl.attachShader, "glAttachShader")
+        && loadGlCall(gl.linkProgram, "glLinkProgram") && loadGlCall(gl.getProgramiv, "glGetProgramiv")
+        && loadGlCall(gl.getProgramInfoLog, "glGetProgramInfoLog") && loadGlCall(gl.deleteProgram, "glDeleteProgram")
+        && loadGlCall(gl.useProgram, "glUseProgram") && loadGlCall(gl.getUniformLocation, "glGetUniformLocation")
+        && loadGlCall(gl.uniform1i, "glUniform1i") && loadGlCall(gl.uniform2f, "glUniform2f")
+        && loadGlCall(gl.activeTexture, "glActiveTexture") && loadGlCall(gl.genFramebuffers, "glGenFramebuffers")
+        && loadGlCall(gl.deleteFramebuffers, "glDeleteFramebuffers") && loadGlCall(gl.bindFramebuffer, "glBindFramebuffer")
+        && loadGlCall(gl.framebufferTexture2D, "glFramebufferTexture2D") && loadGlCall(gl.blitFramebuffer, "glBlitFramebuffer");
+}
+
+// A texture the pass draws into or reads, with the framebuffer that draws into it.
+struct Target {
+    GLuint texture = 0;
+    GLuint framebuffer = 0;
+    GLsizei width = 0, height = 0;
+};
+
+// The bright part at a quarter of the area's size, blurred: the glow. The blur goes from one
+// glow target to the other and back.
+enum TargetName { PICTURE, GLOW_A, GLOW_B, TARGETS };
+
+enum ProgramName { BRIGHT, BLUR, GRADE, PROGRAMS };
+const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs"};
+const char* const VERTEX_FILE = "data/finish.vs";
+
+struct FinishPass {
+    bool loaded = false;
+    FinishCalls gl;
+    GLuint programs[PROGRAMS] = {};
+    Target targets[TARGETS];
+    GLsizei areaWidth = 0, areaHeight = 0; // the size the targets were made for
+};
+FinishPass pass;
+
+// The file's text through the engine's file system (archives first, then the disk); false when
+// it cannot be read.
+bool readText(const char* path, std::string& text)
+{
+    io::IReadFile* file = device->getFileSystem()->createAndOpenFile(path);
+    if (!file)
+        return false;
+    text.assign(static_cast<size_t>(file->getSize()), '\0');
+    const s32 read = file->read(&text[0], static_cast<u32>(text.size()));
+    file->drop();
+    return read == static_cast<s32>(text.size());
+}
+
+// The first line of a compiler's or linker's log.
+std::string firstLine(const std::string& log)
+{
+    const size_t end = log.find('\n');
+    return end == std::string::npos ? log : log.substr(0, end);
+}
+
+// A compiled shader of `type` from `path`, or 0 after reporting why not.
+GLuint compile(GLenum type, const char* path)
+{
+    std::string source;
+    if (!readText(path, source)) {
+        reportError("Error", "Finishing pass: cannot read %s", path);
+        return 0;
+    }
+    const GLuint shader = pass.gl.createShader(type);
+    const GLchar* text = source.c_str();
+    pass.gl.shaderSource(shader, 1, &text, nullptr);
+    pass.gl.compileShader(shader);
+    GLint ok = GL_FALSE;
+    pass.gl.getShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok)
+        return shader;
+    char log[1024] = "";
+    pass.gl.getShaderInfoLog(shader, sizeof log, nullptr, log);
+    reportError("Error", "Finishing pass: %s does not compile: %s", path, firstLine(log).c_str());
+    pass.gl.deleteShader(shader);
+    return 0;
+}
+
+// The program of the shared vertex shader and `fragmentFile`, its samplers on units 0 and 1;
+// 0 after reporting why not.
+GLuint link(GLuint vertex, const char* fragmentFile)
+{
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, fragmentFile);
+    if (!fragment)
+        return 0;
+    const GLuint program = pass.gl.createProgram();
+    pass.gl.attachShader(program, vertex);
+    pass.gl.attachShader(program, fragment);
+    pass.gl.linkProgram(program);
+    pass.gl.deleteShader(fragment);
+    GLint ok = GL_FALSE;
+    pass.gl.getProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = "";
+        pass.gl.getProgramInfoLog(program, sizeof log, nullptr, log);
+        reportError("Error", "Finishing pass: %s does not link: %s", fragmentFile, firstLine(log).c_str());
+        pass.gl.deleteProgram(program);
+        return 0;
+    }
+    pass.gl.useProgram(program);
+    pass.gl.uniform1i(pass.gl.getUniformLocation(program, "picture"), 0);
+    pass.gl.uniform1i(pass.gl.getUniformLocation(program, "glow"), 1);
+    pass.gl.useProgram(0);
+    return program;
+}
+
+void freeTargets()
+{
+    for (Target& t : pass.targets) {
+        if (t.framebuffer)
+            pass.gl.deleteFramebuffers(1, &t.framebuffer);
+        if (t.texture)
+            glDeleteTextures(1, &t.texture);
+        t = Target();
+    }
+    pass.areaWidth = pass.areaHeight = 0;
+}
+
+// `filter`: GL_NEAREST for the picture, read texel for pixel; GL_LINEAR for the glow.
+void makeTarget(Target& t, GLsizei width, GLsizei height, GLint filter)
+{
+    t.width = width > 0 ? width : 1;
+    t.height = height > 0 ? height : 1;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    pass.gl.genFramebuffers(1, &t.framebuffer);
+    pass.gl.bindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    pass.gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+}
+
+// Targets for an area of `width` x `height`, made again only when the area's size changed (a
+// resized window). Called with the caller's bindings saved.
+void fitTargets(GLsizei width, GLsizei height)
+{
+    if (width == pass.areaWidth && height == pass.areaHeight)
+        return;
+    freeTargets();
+    makeTarget(pass.targets[PICTURE], width, height, GL_NEAREST);
+    makeTarget(pass.targets[GLOW_A], width / 4, height / 4, GL_LINEAR);
+    makeTarget(pass.targets[GLOW_B], width / 4, height / 4, GL_LINEAR);
+    pass.areaWidth = width;
+    pass.areaHeight = height;
+}
+
+// Copies the drawn picture of `area` (x, y, width, height in GL's framebuffer coordinates) into
+// the picture target, single-sampled. The default framebuffer, multisampled or not, is copied
+// straight into the texture, which resolves its samples; a framebuffer object bound for drawing
+// (an off-screen frame) is resolved by a blit, as a copy from a multisampled one is refused.
+void takePicture(const GLint area[4], GLint drawFramebuffer)
+{
+    const Target& picture = pass.targets[PICTURE];
+    if (drawFramebuffer == 0) {
+        pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindTexture(GL_TEXTURE_2D, picture.texture);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, area[0], area[1], area[2], area[3]);
+        return;
+    }
+    pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.framebuffer);
+    pass.gl.blitFramebuffer(area[0], area[1], area[0] + area[2], area[1] + area[3], 0, 0, area[2], area[3],
+                            GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+// One full-target draw of `program` into `to` reading `from` on unit 0; `step` is the blur's
+// direction in texels of `from` (ignored by the bright pass).
+void drawInto(const Target& to, ProgramName program, const Target& from, float stepX, float stepY)
+{
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
+    glViewport(0, 0, to.width, to.height);
+    pass.gl.useProgram(pass.programs[program]);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(pass.programs[program], "texel"), 1.0f / from.width,
+                      1.0f / from.height);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(pass.programs[program], "step"), stepX, stepY);
+    pass.gl.activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, from.texture);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+}
+
+// The bright part of the picture at a quarter of its size, blurred across and down twice: once
+// with the taps a glow texel apart, then, the glow already smooth, two apart. On a picture 720
+// high the glow reaches about 40 pixels out.
+void drawGlow()
+{
+    const Target* t = pass.targets;
+    drawInto(t[GLOW_A], BRIGHT, t[PICTURE], 0.0f, 0.0f);
+    for (float apart : {1.0f, 2.0f}) {
+        drawInto(t[GLOW_B], BLUR, t[GLOW_A], apart, 0.0f);
+        drawInto(t[GLOW_A], BLUR, t[GLOW_B], 0.0f, apart);
+    }
+}
+
+// The grade shader over the area of the framebuffer that was bound for drawing.
+void drawGraded(const GLint area[4], GLint drawFramebuffer)
+{
+    const Target* t = pass.targets;
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    glViewport(area[0], area[1], area[2], area[3]);
+    const GLuint program = pass.programs[GRADE];
+    pass.gl.useProgram(program);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "texel"), 1.0f / t[PICTURE].width, 1.0f / t[PICTURE].height);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"), static_cast<float>(area[2]) / area[3], 1.0f);
+    const GLuint textures[2] = {t[PICTURE].texture, t[GLOW_A].texture};
+    for (int unit = 0; unit < 2; ++unit) {
+        pass.gl.activeTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, textures[unit]);
+    }
+    pass.gl.activeTexture(GL_TEXTURE0);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+}
+
+// The pass over the current viewport, the caller's GL state kept.
+void drawFinished()
+{
+    GLint area[4], drawFramebuffer = 0, readFramebuffer = 0, program = 0;
+    glGetIntegerv(GL_VIEWPORT, area);
+    if (area[2] <= 0 || area[3] <= 0)
+        return;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The picture is resolved already: one sample a pixel is as good and cheaper to write.
+    glDisable(GL_MULTISAMPLE);
+    fitTargets(area[2], area[3]);
+    takePicture(area, drawFramebuffer);
+    drawGlow();
+    drawGraded(area, drawFramebuffer);
+    pass.gl.useProgram(static_cast<GLuint>(program));
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    glPopAttrib();
+}
+
+} // namespace
+
+void initFinishPass()
+{
+    if (pass.loaded || !device || device->getVideoDriver()->getDriverType() != video::EDT_OPENGL)
+        return;
+    if (!loadCalls(pass.gl)) {
+        reportError("Error/OpenGL", "Finishing pass: the driver lacks shaders or framebuffer objects");
+        return;
+    }
+    const GLuint vertex = compile(GL_VERTEX_SHADER, VERTEX_FILE);
+    bool complete = vertex != 0;
+    for (int i = 0; complete && i < PROGRAMS; ++i) {
+        pass.programs[i] = link(vertex, FRAGMENT_FILES[i]);
+        complete = pass.programs[i] != 0;
+    }
+    if (vertex)
+        pass.gl.deleteShader(vertex);
+    pass.loaded = complete;
+    if (!complete) {
+        releaseFinishPass();
+        return;
+    }
+    // Drawn once with rasterisation off, as the effects' prewarms are: the driver readies the
+    // shaders before the first frame of the show.
+    glEnable(GL_RASTERIZER_DISCARD);
+    drawFinished();
+    glDisable(GL_RASTERIZER_DISCARD);
+}
+
+void drawFinishPass()
+{
+    if (!pass.loaded)
+        return;
+    FxProbe* const probe = fxProbe();
+    if (probe)
+        probe->before(-1, FxProbe::FINISH);
+    drawFinished();
+    if (probe)
+        probe->after(-1, FxProbe::FINISH);
+}
+
+void releaseFinishPass()
+{
+    if (!pass.gl.deleteProgram)
+        return;
+    freeTargets();
+    for (GLuint& program : pass.programs) {
+        if (program)
+            pass.gl.deleteProgram(program);
+        program = 0;
+    }
+    pass.loaded = false;
+}
+
+bool finishPassLoaded()
+{
+    return pass.loaded;
+}

@@ -1,0 +1,21 @@
+// The finishing pass over the whole picture, drawn last in every frame after the puffs: bloom on
+// what is bright, a filmic tone curve, the one colour grade every scene shares and a vignette.
+// The frame loop calls it; it reads the picture of the layout area (the viewport) from whatever
+// framebuffer is bound for drawing and draws the finished picture back over it.
+// Must hold: the picture is a function of the drawn frame and the viewport's size alone (bloom
+// radii follow the area's height), so stills are the same at any frame rate, from any start.
+#pragma once
+
+// Loads and links the pass's shaders (data/finish*.vs, .fs). A file that cannot be read or a
+// shader that does not compile is reported once (reportError, naming the file and the
+// compiler's first line); the show then goes on without the pass. Needs the device's GL context.
+// Draws the pass once with rasterisation off (its targets sized for the current viewport; they
+// are made again in a frame whose area has another size).
+void initFinishPass();
+// Finishes the frame drawn so far in the current viewport; does nothing where the pass did not
+// load. Leaves the GL state as it found it (bindings, viewport, enables, program).
+void drawFinishPass();
+// Releases the shaders, textures and framebuffers while the GL context is still there.
+void releaseFinishPass();
+// True while the pass is loaded and draws (for tests).
+bool finishPassLoaded();
