@@ -21,16 +21,20 @@
 namespace {
 
 const char* const HELP =
-    "usage: jubilee [w] [--from T] [--frame-times FILE] [--help] [--version]\n"
+    "usage: jubilee [w] [--from T] [--full-size] [--frame-times FILE] [--help] [--version]\n"
     "\n"
     "A self-running real-time audiovisual demo with music, 195 seconds long.\n"
     "\n"
     "  w, W, wide, ...  a first argument starting with w or W: a 1280x720 window\n"
     "                   any other argument, or none: full screen at the screen's own size\n"
     "  --from T         start the show and its music T seconds in (0 <= T < 195)\n"
+    "  --full-size      always draw the picture at the window's size (by default it is\n"
+    "                   drawn smaller, to half each side at the least, and scaled up while\n"
+    "                   the machine cannot keep 60 frames a second)\n"
     "  --frame-times FILE\n"
     "                   write every frame shown to FILE as CSV when the show ends: its\n"
-    "                   demo time, the real ms since the frame before, the rows drawn\n"
+    "                   demo time, the real ms since the frame before, the picture's\n"
+    "                   scale, the rows drawn\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -62,21 +66,31 @@ bool parseFrom(const char* text, int& ms, std::string& why)
     return true;
 }
 
-// Takes --from T (or --from=T) and --frame-times FILE out of the arguments and joins the rest,
-// one space apart, into the command-line text. False, with the reason in `why`, for a bad or
-// missing T or a missing FILE.
-bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs, std::string& frameTimes,
-                   std::string& why)
+// What the player is asked for besides the command-line text.
+struct PlayerChoices {
+    int fromMs = 0;
+    bool fullSize = false;
+    std::string frameTimes; // the file, absolute; empty: none
+};
+
+// Takes --from T (or --from=T), --full-size and --frame-times FILE out of the arguments and joins
+// the rest, one space apart, into the command-line text. False, with the reason in `why`, for a
+// bad or missing T or a missing FILE.
+bool readArguments(int argc, char** argv, std::string& commandLine, PlayerChoices& choices, std::string& why)
 {
     for (int i = 1; i < argc; ++i) {
         const char* value = nullptr;
+        if (std::strcmp(argv[i], "--full-size") == 0) {
+            choices.fullSize = true;
+            continue;
+        }
         if (std::strcmp(argv[i], "--frame-times") == 0) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 why = "--frame-times needs a file name";
                 return false;
             }
             std::error_code error; // the program changes into its data folder's parent
-            frameTimes = std::filesystem::absolute(argv[++i], error).string();
+            choices.frameTimes = std::filesystem::absolute(argv[++i], error).string();
             continue;
         }
         if (std::strcmp(argv[i], "--from") == 0) {
@@ -89,7 +103,7 @@ bool readArguments(int argc, char** argv, std::string& commandLine, int& fromMs,
             commandLine += argv[i];
             continue;
         }
-        if (!parseFrom(value, fromMs, why))
+        if (!parseFrom(value, choices.fromMs, why))
             return false;
     }
     return true;
@@ -103,15 +117,14 @@ int main(int argc, char** argv)
         return 0;
     std::string commandLine;
     std::string why;
-    int fromMs = 0;
-    std::string frameTimesFile;
-    if (!readArguments(argc, argv, commandLine, fromMs, frameTimesFile, why)) {
+    PlayerChoices choices;
+    if (!readArguments(argc, argv, commandLine, choices, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
     // The file is made before the show, so a folder that cannot take it is known at once.
     FrameTimes frameTimes(showSchedule());
-    if (!frameTimesFile.empty() && !frameTimes.write(frameTimesFile, why)) {
+    if (!choices.frameTimes.empty() && !frameTimes.write(choices.frameTimes, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 2;
     }
@@ -122,9 +135,10 @@ int main(int argc, char** argv)
     }
 
     beginTimerResolution();
-    const bool ok = runDemo(showSchedule(), commandLine.c_str(), fromMs, frameTimesFile.empty() ? nullptr : &frameTimes);
+    const bool ok = runDemo(showSchedule(), commandLine.c_str(), choices.fromMs,
+                            choices.frameTimes.empty() ? nullptr : &frameTimes, choices.fullSize);
     endTimerResolution();
-    if (ok && !frameTimesFile.empty() && !frameTimes.write(frameTimesFile, why)) {
+    if (ok && !choices.frameTimes.empty() && !frameTimes.write(choices.frameTimes, why)) {
         std::fprintf(stderr, "jubilee: %s\n", why.c_str());
         return 1;
     }

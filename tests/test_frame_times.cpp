@@ -39,21 +39,22 @@ TEST(FrameTimes, OneLinePerFrameInOrderEachNamingTheRowsItDrew)
     std::istringstream in(readFile(csv));
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_EQ(line, "time_s,frame_ms,rows");
+    EXPECT_EQ(line, "time_s,frame_ms,scale,rows");
     double lastTime = 0;
     int frames = 0;
     std::set<std::string> named;
     for (; std::getline(in, line); ++frames) {
         const std::vector<std::string> fields = split(line, ',');
-        ASSERT_EQ(fields.size(), 3u) << line;
-        const double time = std::stod(fields[0]), ms = std::stod(fields[1]);
+        ASSERT_EQ(fields.size(), 4u) << line;
+        const double time = std::stod(fields[0]), ms = std::stod(fields[1]), scale = std::stod(fields[2]);
+        EXPECT_TRUE(scale >= 0.5 && scale <= 1.0) << line;
         EXPECT_GE(time, 193.5) << line;
         EXPECT_GT(time, lastTime) << line;
         EXPECT_GT(ms, 0) << line;
-        const std::vector<std::string> rows = split(fields[2], ' ');
+        const std::vector<std::string> rows = split(fields[3], ' ');
         named.insert(rows.begin(), rows.end());
         // The closing texts are shown until 195 s, the puffs always.
-        EXPECT_EQ(fields[2], time < 195.0 ? "fx_endtexts fx_puffpts" : "fx_puffpts") << line;
+        EXPECT_EQ(fields[3], time < 195.0 ? "fx_endtexts fx_puffpts" : "fx_puffpts") << line;
         lastTime = time;
     }
     EXPECT_GE(frames, 2);

@@ -14,6 +14,7 @@
 #include "core/fx.h"
 #include "core/graphics_needs.h"
 #include "core/music.h"
+#include "core/picture_scale.h"
 #include "core/report.h"
 #include "core/text_objects.h"
 #include "platform/quit_signals.h"
@@ -240,14 +241,24 @@ bool loopGoesOn()
     return true;
 }
 
-void drawFrame(int timeMs, const std::function<void()>& beforePresent)
+void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pictureScale)
 {
     frameTimeMs = timeMs;
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
+    const core::recti area = driver->getViewPort();
+    // Only the finishing pass scales a smaller picture up to the whole area.
+    const float scale = pictureScale < 1.0f && finishPassLoaded() ? pictureScale : 1.0f;
+    if (scale < 1.0f) {
+        const s32 height = scaledSide(area.getHeight(), scale);
+        driver->setViewPort(core::recti(area.UpperLeftCorner.X, area.LowerRightCorner.Y - height,
+                                        area.UpperLeftCorner.X + scaledSide(area.getWidth(), scale),
+                                        area.LowerRightCorner.Y));
+    }
     updateEffects(schedule.rows, schedule.count, timeMs, schedule.transition);
-    drawFinishPass();
+    driver->setViewPort(area);
+    drawFinishPass(scale);
     if (beforePresent)
         beforePresent();
     driver->endScene();
@@ -285,7 +296,7 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
 
 } // namespace
 
-bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTimes* frameTimes)
+bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTimes* frameTimes, bool fullSize)
 {
     installQuitSignals();
     samplesForRenderer = true;
@@ -300,6 +311,8 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTim
 
     int shownMs = -1;
     int idleTurns = 0;
+    // The display's refresh is not known to the engine: the target is 60 frames a second.
+    PictureGovernor governor(targetFrameMs(0), !fullSize);
     if (frameTimes)
         frameTimes->start();
     while (loopGoesOn()) {
@@ -310,13 +323,16 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTim
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs;
         idleTurns = same ? idleTurns + 1 : 0;
-        if (!same || idleTurns % 8 == 0) {
-            drawFrame(timeMs);
+        const bool draws = !same || idleTurns % 8 == 0;
+        if (draws) {
+            drawFrame(timeMs, {}, governor.scale());
             if (frameTimes)
-                frameTimes->frameShown(timeMs);
+                frameTimes->frameShown(timeMs, governor.scale());
         }
         shownMs = timeMs;
         const int turnMs = static_cast<int>(timer->getRealTime() - turnStart);
+        if (draws && !clock.paused())
+            governor.frameShown(turnMs);
         if (const int rest = restAfterTurnMs(turnMs, clock.paused()))
             device->sleep(rest, false);
     }

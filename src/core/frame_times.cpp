@@ -28,14 +28,14 @@ void FrameTimes::start()
     lastMs = nowMs();
 }
 
-void FrameTimes::frameShown(int timeMs)
+void FrameTimes::frameShown(int timeMs, float scale)
 {
     const double now = nowMs();
     uint32_t rows = 0; // read now: a row's effect is gone once released
     for (int i = 0; i < schedule.count && i < 32; ++i)
         rows |= isShown(schedule.rows[i], timeMs / 1000.0) ? uint32_t(1) << i : 0;
     if (shown.size() < ROOM)
-        shown.push_back({timeMs, now - lastMs, rows});
+        shown.push_back({timeMs, now - lastMs, scale, rows});
     lastMs = now;
 }
 
@@ -46,9 +46,9 @@ bool FrameTimes::write(const std::string& path, std::string& error) const
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::fprintf(f, "time_s,frame_ms,rows\n");
+    std::fprintf(f, "time_s,frame_ms,scale,rows\n");
     for (const Shown& frame : shown) {
-        std::fprintf(f, "%.3f,%.3f,", frame.timeMs / 1000.0, frame.frameMs);
+        std::fprintf(f, "%.3f,%.3f,%.2f,", frame.timeMs / 1000.0, frame.frameMs, frame.scale);
         const char* gap = "";
         for (int i = 0; i < schedule.count && i < 32; ++i) {
             if (frame.rows & uint32_t(1) << i) {
