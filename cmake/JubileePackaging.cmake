@@ -18,9 +18,17 @@ set(JUBILEE_MAINTAINER "rOOv <roov@example.org>" CACHE STRING
 # timestamps, so that two builds give the same bytes.
 set(pkg_src "${PROJECT_SOURCE_DIR}/packaging")
 set(pkg_out "${CMAKE_BINARY_DIR}/packaging")
-configure_file("${pkg_src}/jubilee.6" "${pkg_out}/jubilee.6" @ONLY)
+# The documents that list options and keys are written by docgen from the programs' tables.
 configure_file("${pkg_src}/changelog.in" "${pkg_out}/changelog" @ONLY)
-configure_file("${pkg_src}/README.txt.in" "${pkg_out}/README.txt" @ONLY)
+foreach(doc "jubilee.6.in:jubilee.6" "README.txt.in:README.txt" "windows/README.txt.in:windows-README.txt")
+  string(REPLACE ":" ";" doc "${doc}")
+  list(GET doc 0 in)
+  list(GET doc 1 out)
+  add_custom_command(OUTPUT "${pkg_out}/${out}"
+    COMMAND docgen "${pkg_src}/${in}" "${pkg_out}/${out}" "${PROJECT_VERSION}"
+    DEPENDS docgen "${pkg_src}/${in}" VERBATIM)
+  list(APPEND generated_docs "${pkg_out}/${out}")
+endforeach()
 add_custom_command(OUTPUT "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz"
   COMMAND gzip -9nf -k "${pkg_out}/jubilee.6" "${pkg_out}/changelog"
   COMMAND ${CMAKE_COMMAND} -E create_symlink jubilee.6.gz "${pkg_out}/jubilee-capture.6.gz"
@@ -28,7 +36,7 @@ add_custom_command(OUTPUT "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz"
   # than their inputs and the rule running on every build.
   COMMAND ${CMAKE_COMMAND} -E touch "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz"
   DEPENDS "${pkg_out}/jubilee.6" "${pkg_out}/changelog" VERBATIM)
-add_custom_target(packaging_files ALL DEPENDS "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz")
+add_custom_target(packaging_files ALL DEPENDS "${pkg_out}/jubilee.6.gz" "${pkg_out}/changelog.gz" ${generated_docs})
 
 # Everything but the programs goes into both layouts; the programs go to bin/ for a plain
 # install and to games/ for the package (a component only the package asks for).
@@ -52,9 +60,10 @@ set(CPACK_PACKAGE_VENDOR rOOv)
 set(CPACK_PACKAGE_CONTACT "${JUBILEE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "self-running real-time audiovisual demo")
 set(CPACK_PACKAGE_DESCRIPTION [[
-jubilee plays a fixed 195-second show to its own synthesised music: typed
-title texts, a logo drawn as a cloud of points, seven short 3D scenes and
-closing credits, with a cloud of soft puffs that flares at every hand-over.
+jubilee plays a fixed show of a little over three minutes to its own
+synthesised music: typed title texts, a logo drawn as a cloud of points, seven
+short 3D scenes and closing credits, with a cloud of soft puffs that flares at
+every hand-over.
 It needs an OpenGL driver.
 
 jubilee-capture renders the same show on a fixed clock to stills or a video.]])

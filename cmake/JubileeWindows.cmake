@@ -69,8 +69,7 @@ function(jubilee_windows_programs)
   target_link_options(jubilee PRIVATE -mwindows)
 
   # What ./release puts beside the programs in the Windows archive.
-  configure_file("${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in"
-    "${CMAKE_BINARY_DIR}/packaging/README.txt" @ONLY NEWLINE_STYLE CRLF)
+  # (README.txt: written by the native build's docgen, build/packaging/windows-README.txt.)
   file(REMOVE_RECURSE "${CMAKE_BINARY_DIR}/licenses")
   file(GLOB licenses "${JUBILEE_WIN_DEPS}/licenses/*" "${JUBILEE_WIN_DEPS}/VERSIONS")
   file(COPY ${licenses} DESTINATION "${CMAKE_BINARY_DIR}/licenses")

@@ -10,12 +10,19 @@
 
 namespace {
 
-bool parse(std::vector<std::string> args, CaptureOptions& options, std::string& error)
+// The argv of a program run with `args` (a program name goes first); points into `args`.
+std::vector<char*> argvOf(std::vector<std::string>& args)
 {
-    args.insert(args.begin(), "jubilee-capture");
+    args.insert(args.begin(), "program");
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
+    return argv;
+}
+
+bool parse(std::vector<std::string> args, CaptureOptions& options, std::string& error)
+{
+    std::vector<char*> argv = argvOf(args);
     return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
 
@@ -71,11 +78,48 @@ TEST(CaptureOptions, ParsesValuesAndRejectsUnusableOnesWithTheOptionNamed)
         {{"--from", "195"}, "--from is at or past the demo's end"},
         {{"--from", "10", "--until", "5"}, "--until is before --from"},
         {{"--from", "10", "--frames", "12,9.5"}, "--frames asks for 9.500, before --from 10.000"},
+        {{"--from=x"}, "--from takes a time in seconds"},
+        {{"--bench=1"}, "unknown argument: --bench=1"},
     };
     for (const auto& b : bad) {
         CaptureOptions o;
         EXPECT_FALSE(parse(b.args, o, error)) << b.args[0];
         EXPECT_EQ(error.rfind(b.error, 0), 0u) << error;
+    }
+}
+
+TEST(CaptureOptions, AnOptionWithAValueMayBeWrittenWithAnEqualsSign)
+{
+    CaptureOptions options;
+    std::string error;
+    ASSERT_TRUE(parse({"--fps=30", "--from=0.5", "--out=/tmp/a=b", "--frames", "1"}, options, error)) << error;
+    EXPECT_EQ(options.fps, 30);
+    EXPECT_EQ(options.fromMs, 500);
+    EXPECT_EQ(options.outDir, "/tmp/a=b");
+}
+
+// jubilee's own command line: --from through the capture's row, everything else kept in order.
+TEST(CaptureOptions, TheShowTakesFromThroughTheSameRowAndKeepsTheRest)
+{
+    const struct {
+        std::vector<std::string> args;
+        int fromMs;
+        std::vector<std::string> rest;
+    } good[] = {
+        {{}, 0, {}},
+        {{"w", "--from", "93"}, 93000, {"w"}},
+        {{"--from=12.3456", "wide", "x"}, 12346, {"wide", "x"}},
+        {{"--fps", "30", "--from", "1"}, 1000, {"--fps", "30"}},
+    };
+    for (const auto& g : good) {
+        std::vector<std::string> args = g.args;
+        std::vector<char*> argv = argvOf(args);
+        int fromMs = -1;
+        std::vector<std::string> rest;
+        std::string error;
+        ASSERT_TRUE(parseShowOptions(static_cast<int>(argv.size()), argv.data(), fromMs, rest, error)) << error;
+        EXPECT_EQ(fromMs, g.fromMs);
+        EXPECT_EQ(rest, g.rest);
     }
 }
 

@@ -87,12 +87,12 @@ protected:
     void SetUp() override
     {
         NullDeviceTest::SetUp();
-        setSchedule({&row, 1, &transition});
+        setSchedule({&row, 1, &transition, 195.0});
         running = true;
     }
     void TearDown() override
     {
-        setSchedule({nullptr, 0, nullptr});
+        setSchedule({nullptr, 0, nullptr, 0.0});
         running = true;
         NullDeviceTest::TearDown();
     }

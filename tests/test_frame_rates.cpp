@@ -1,61 +1,68 @@
-// The same picture at the same demo time whatever the frame rate: stills in Zarnel (whose nodes
-// move by steps) and during puff flares (the cloud turns at changing rates), captured at 10, 30
-// and 60 frames a second, agree to within half a level on average (run under xvfb-run).
-#include <cmath>
+// The same picture at the same demo time whatever was drawn before it: stills in Zarnel (whose
+// nodes move by steps) and during puff flares (the cloud turns at changing rates), each drawn
+// after two seconds of frames at 10 and at 60 frames a second (a measured capture draws every
+// frame of its rate from --from), and alone with nothing drawn before. Run under xvfb-run.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 #include "window_test_support.h"
 
 namespace {
 
-const char* const TIMES = "14.4,29.8,110.5,140,145,150";
-const char* const NAMES[] = {"014.400", "029.800", "110.500", "140.000", "145.000", "150.000"};
-
-// Mean difference per channel over every pixel, and the share of pixels off by more than 16.
-struct Difference {
-    double mean = 1e9;
-    double largeShare = 1;
+// The still's time and its file name; the frames before it start two seconds earlier.
+struct Still {
+    const char* at;
+    const char* from;
+    const char* name;
+};
+const Still STILLS[] = {
+    {"14.4", "12.4", "014.400.png"},   {"29.8", "27.8", "029.800.png"},   {"110.5", "108.5", "110.500.png"},
+    {"140", "138", "140.000.png"},     {"145", "143", "145.000.png"},     {"150", "148", "150.000.png"},
 };
 
-Difference compare(const Frame& a, const Frame& b)
+// Captures the still at `s.at` into `out`, after the frames at `fps` from `s.from` when `fps`
+// is not 0 (--bench-out makes the capture draw every frame of its rate), else alone.
+bool capture(const std::string& folder, const Still& s, int fps, const std::string& out, std::string& errors)
 {
-    Difference d;
-    if (!a.loaded() || !b.loaded() || a.width() != b.width() || a.height() != b.height())
-        return d;
-    double sum = 0;
-    long large = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const irr::video::SColor p = a.pixel(x, y), q = b.pixel(x, y);
-            const int dr = std::abs(int(p.getRed()) - int(q.getRed())), dg = std::abs(int(p.getGreen()) - int(q.getGreen())),
-                      db = std::abs(int(p.getBlue()) - int(q.getBlue()));
-            sum += dr + dg + db;
-            large += (dr > 16 || dg > 16 || db > 16);
-        }
-    }
-    const double pixels = double(a.width()) * a.height();
-    d.mean = sum / (3 * pixels);
-    d.largeShare = large / pixels;
-    return d;
+    std::vector<std::string> more;
+    if (fps)
+        more = {"--fps", std::to_string(fps), "--from", s.from, "--until", s.at, "--bench-out", out + ".csv"};
+    return captureStills(folder, s.at, out, &errors, more);
 }
 
-TEST(FrameRates, StillsAtTheSameDemoTimeAgreeAt10And30And60FramesASecond)
+// Pixels whose colour differs between the two frames; -1 when they cannot be compared.
+long differingPixels(const Frame& a, const Frame& b)
+{
+    if (!a.loaded() || !b.loaded() || a.width() != b.width() || a.height() != b.height())
+        return -1;
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            differing += (a.pixel(x, y) != b.pixel(x, y));
+    }
+    return differing;
+}
+
+// Every effect is a function of the time it is given, and the fixed-rate frames before a still
+// change nothing it reads: the stills must agree to the last bit.
+TEST(FrameRates, StillsAgreeAfterFramesAt10And60FramesASecondAndWithNothingDrawnBefore)
 {
     const std::string folder = makeDemoFolder(false);
-    for (int fps : {10, 30, 60}) {
-        std::string errors;
-        ASSERT_TRUE(captureStills(folder, TIMES, folder + "/fps" + std::to_string(fps), &errors, fps)) << errors;
-    }
-    for (const char* name : NAMES) {
-        const Frame at60(folder + "/fps60/" + name + ".png");
-        for (int fps : {10, 30}) {
-            const Difference d = compare(Frame(folder + "/fps" + std::to_string(fps) + "/" + name + ".png"), at60);
-            std::printf("%s s at %d fps against 60: mean %.3f, %.2f %% of pixels off by more than 16\n", name, fps,
-                        d.mean, 100 * d.largeShare);
-            EXPECT_LT(d.mean, 0.5) << name << " at " << fps << " fps";
+    for (const Still& s : STILLS) {
+        for (int fps : {0, 10, 60}) {
+            std::string errors;
+            const std::string out = folder + "/" + s.at + "-" + std::to_string(fps);
+            ASSERT_TRUE(capture(folder, s, fps, out, errors)) << s.at << " at " << fps << " fps: " << errors;
+        }
+        const std::string base = folder + "/" + s.at + "-";
+        const Frame alone(base + "0/" + s.name);
+        for (int fps : {10, 60}) {
+            const long differing = differingPixels(Frame(base + std::to_string(fps) + "/" + s.name), alone);
+            std::printf("%s s after frames at %d fps: %ld pixels differ from the still drawn alone\n", s.at, fps,
+                        differing);
+            EXPECT_EQ(differing, 0) << s.at << " s after frames at " << fps << " fps";
         }
     }
 }

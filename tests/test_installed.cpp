@@ -32,7 +32,7 @@ TEST(Installed, RunsFromItsPrefixWithNoBuildPathCompiledIn)
 
     const std::string elsewhere = root + "/elsewhere";
     fs::create_directories(elsewhere);
-    DemoProcess capture(elsewhere, {"--fps", "10", "--frames", "1", "--out", root + "/frames", "--jobs", "1"}, {},
+    DemoProcess capture(elsewhere, {"--frames", "1", "--out", root + "/frames", "--jobs", "1"}, {},
                         prefix + "/bin/jubilee-capture");
     ASSERT_EQ(capture.waitForExit(600000), 0) << capture.errors();
     EXPECT_EQ(capture.errors().find("Error/"), std::string::npos) << capture.errors();

@@ -31,8 +31,8 @@ std::string framesAt(const std::string& size)
     if (found != frameFolders.end())
         return found->second;
     const std::string folder = makeDemoFolder(false);
-    DemoProcess capture(folder, {"--fps", "1", "--size", size, "--frames", TIMES, "--out", folder + "/frames",
-                                 "--jobs", "1"}, {}, "jubilee-capture");
+    DemoProcess capture(folder, {"--size", size, "--frames", TIMES, "--out", folder + "/frames", "--jobs", "1"},
+                        {}, "jubilee-capture");
     const int code = capture.waitForExit(1800000);
     EXPECT_EQ(code, 0) << size << ": " << capture.errors();
     return frameFolders[size] = folder + "/frames/";

@@ -64,7 +64,7 @@ protected:
         // The real track, for the music's test; a missing one would stop the show at a box.
         (void)!symlink((std::string(JUBILEE_BUILD_DIR) + "/data/music.ogg").c_str(), (*folder + "/data/music.ogg").c_str());
         std::string errors;
-        captured = captureStills(*folder, "2,93,123", *folder + "/stills", &errors, 10);
+        captured = captureStills(*folder, "2,93,123", *folder + "/stills", &errors);
         if (!captured)
             std::fprintf(stderr, "%s\n", errors.c_str());
     }

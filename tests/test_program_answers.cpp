@@ -1,5 +1,6 @@
 // The two programs as a person meets them without a display: --help and --version answer on
-// standard output and exit 0, and a copy with no data anywhere names where it looked, exit 1.
+// standard output and exit 0, a copy with no data anywhere names where it looked, exit 1, and
+// a bad --from is refused by both in the same words, exit 2.
 // Each runs as a copy in a folder of its own, so nothing of the build folder can help it.
 #include <sys/stat.h>
 
@@ -76,6 +77,31 @@ TEST_P(ProgramAnswers, WithoutDataItNamesEveryPlaceLookedAndExitsOne)
     EXPECT_EQ(run.exitCode, 1);
     for (const std::string& place : {root + "/home/data", root + "/usr/games/data", root + "/usr/share/jubilee/data"})
         EXPECT_NE(run.err.find(place), std::string::npos) << run.err;
+}
+
+// Both programs read --from with the capture's table: the same forms are taken (a good one gets
+// as far as looking for data) and the same words refuse a bad one, before anything starts.
+TEST_P(ProgramAnswers, FromIsReadAlikeAndABadOneIsRefusedWithExitTwo)
+{
+    for (const std::vector<std::string>& good : {std::vector<std::string>{"--from", "5"}, {"--from=5.5"}}) {
+        const ProgramRun run = runProgram(program, good, root + "/home");
+        EXPECT_EQ(run.exitCode, 1) << good.back() << ": " << run.err;
+        EXPECT_NE(run.err.find(root + "/home/data"), std::string::npos) << run.err;
+    }
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } bad[] = {
+        {{"--from", "x"}, "--from takes a time in seconds"},
+        {{"--from=-1"}, "--from takes a time in seconds"},
+        {{"--from", "195"}, "--from is at or past the demo's end (195.000 s)"},
+        {{"--from"}, "--from needs a value"},
+    };
+    for (const auto& b : bad) {
+        const ProgramRun run = runProgram(program, b.args, root + "/home");
+        EXPECT_EQ(run.exitCode, 2) << b.args.back();
+        EXPECT_EQ(run.err.rfind(std::string(GetParam()) + ": " + b.error + "\n", 0), 0u) << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, ProgramAnswers, ::testing::ValuesIn(PROGRAMS),

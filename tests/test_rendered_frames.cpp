@@ -23,9 +23,6 @@
 
 namespace {
 
-// The capture's frame rate. A capture of stills draws only the stills, at their own times, and
-// every effect is a function of the time: the rate changes nothing these checks see.
-constexpr int CAPTURE_FPS = 2;
 const std::string STILLS = std::string(JUBILEE_BUILD_DIR) + "/rendered_frames";
 
 const irr::video::SColor CLEAR(CLEAR_COLOUR);
@@ -66,9 +63,11 @@ void theFlareClearsWithinASecond(const Stills& s)
 // ---- Texts: where the opening and closing pages must (and must not) be.
 
 // White text over the clear colour and the faint puffs: every channel well above the puffs'.
+// Text is drawn white and the finishing pass warms it; the echoes behind the typed year, lifted
+// by the glow where they cross its centre, stay bluish: red at most a little under blue.
 bool isText(irr::video::SColor c)
 {
-    return c.getRed() > 215 && c.getGreen() > 215 && c.getBlue() > 215;
+    return c.getRed() > 215 && c.getGreen() > 215 && c.getBlue() > 215 && c.getRed() + 8 >= c.getBlue();
 }
 
 struct Rect {
@@ -380,6 +379,26 @@ void wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow(const Stills& s)
     EXPECT_GT(tinted, 4000);
 }
 
+// Bramsk's camera starts 1.5 units above the board's centre, looking straight down: there the
+// compass rose fills the frame with crisp outlines. A board texture magnified ten times shows a
+// smooth smear with no such edge: neighbours differing by more than 40 levels a channel (the
+// finishing pass's shoulder softens the outlines a little; the old smear gives none even at 30).
+void bramskStartsOnACrispBoard(const Stills& s)
+{
+    const Frame& f = *s[0];
+    int edges = 0;
+    for (int y = 0; y < f.height(); y += 4) {
+        for (int x = 1; x < f.width(); ++x) {
+            const irr::video::SColor a = f.pixel(x - 1, y), b = f.pixel(x, y);
+            const int step = static_cast<int>(a.getRed() + a.getGreen() + a.getBlue()) -
+                             static_cast<int>(b.getRed() + b.getGreen() + b.getBlue());
+            edges += std::abs(step) > 120;
+        }
+    }
+    std::printf("sharp steps in Bramsk's first view: %d\n", edges);
+    EXPECT_GT(edges, 100);
+}
+
 // ---- The finishing pass: over the opening's even background, the vignette darkens the corners.
 
 // Mean of the three channels over a square of `half` pixels either side of (x, y).
@@ -433,6 +452,7 @@ const RenderedCase CASES[] = {
     {"ThreeLinesBelowTheYearThenTheFootnoteAtTheBottom", {9.6, 12.3}, threeLinesBelowTheYearThenTheFootnoteAtTheBottom},
     {"OstrelFillsTheScreenAndMoves", {35, 45}, ostrelFillsTheScreenAndMoves},
     {"QuorvAndBramskAreLitTexturedScenes", {60, 76}, quorvAndBramskAreLitTexturedScenes},
+    {"BramskStartsOnACrispBoard", {68.1}, bramskStartsOnACrispBoard},
     {"VopAndPlimsoAreLitWithTheirSubjectInTheMiddle", {93, 106}, vopAndPlimsoAreLitWithTheirSubjectInTheMiddle},
     {"WendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow", {115, 125, 145},
      wendrixAndZarnelFillTheScreenAndTheFighterCastsItsShadow},
@@ -509,17 +529,16 @@ TEST(RenderedCapture, AllStills)
 {
     ASSERT_EQ(std::system(("rm -rf " + STILLS).c_str()), 0);
     std::string errors;
-    ASSERT_TRUE(captureStills(makeDemoFolder(false), allTimes(), STILLS, &errors, CAPTURE_FPS)) << errors;
+    ASSERT_TRUE(captureStills(makeDemoFolder(false), allTimes(), STILLS, &errors)) << errors;
 }
 
 // Run by CTest under xvfb-run after the capture: the fitted puffs look as the whole texture
-// squares (--puff-squares) did, at rest and in a flare. The squares are captured at the shared
-// capture's rate, so the cloud has turned alike.
+// squares (--puff-squares) did, at rest and in a flare.
 TEST(PuffsRendered, FittedPuffsLookAsWholeTextureSquaresAtRestAndInAFlare)
 {
     const std::string folder = makeDemoFolder(false);
     std::string errors;
-    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(PUFF_TIMES)), folder + "/squares", &errors, CAPTURE_FPS,
+    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(PUFF_TIMES)), folder + "/squares", &errors,
                               {"--puff-squares"})) << errors;
     for (double t : PUFF_TIMES) {
         const Frame fitted(stillPath(t)), squares(stillPath(t, folder + "/squares"));
@@ -557,7 +576,7 @@ TEST(HandOverRendered, TheAlleyDrawnSecondCoversTheSceneBeforeIt)
                               + " && zip -q -d " + zip + " data/oldies/ostrel.irr";
     ASSERT_EQ(std::system(strip.c_str()), 0) << strip;
     std::string errors;
-    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(HAND_OVER_TIMES)), folder + "/alone", &errors, CAPTURE_FPS))
+    ASSERT_TRUE(captureStills(folder, timeList(wholeMs(HAND_OVER_TIMES)), folder + "/alone", &errors))
         << errors;
     EXPECT_NE(errors.find("Can't init Fx: fx_ostrel"), std::string::npos) << "Ostrel still drew: " << errors;
     for (double t : HAND_OVER_TIMES) {
@@ -597,7 +616,7 @@ TEST(FinishingPassRendered, ABrokenShaderIsReportedOnceAndTheShowIsDrawnWithoutT
             std::fclose(f);
         }
         std::string errors;
-        ASSERT_TRUE(captureStills(folder, "2.9", folder + "/plain", &errors, CAPTURE_FPS)) << errors;
+        ASSERT_TRUE(captureStills(folder, "2.9", folder + "/plain", &errors)) << errors;
         const size_t first = errors.find(broken.report);
         ASSERT_NE(first, std::string::npos) << errors;
         EXPECT_EQ(errors.find("Finishing pass", first + std::strlen(broken.report)), std::string::npos)

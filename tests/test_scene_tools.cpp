@@ -188,4 +188,37 @@ TEST_P(ToolExit, FollowsTheRuleWithALineNamingTheTool)
 INSTANTIATE_TEST_SUITE_P(Tools, ToolExit, ::testing::ValuesIn(EXITS),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
+// sceneassets, which tells the build what a scene makes, reads the description with the scene
+// parser: every geometry id, and each texture of the scene's folder once, from any key that
+// names one (texture, texture2, matN.texture; in the order of its node keys), never a data/
+// path nor a commented-out one.
+TEST(SceneAssets, ListsWhatTheParserReadsAndStopsOnABrokenDescription)
+{
+    const std::string folder = makeTempFolder();
+    const std::string scene = folder + "/t.scene", out = folder + "/t.assets.cmake";
+    std::ofstream(scene) << "# a fixture\nscene t\ngeometry g sphere radius=1\ngeometry h2 sphere radius=2\n"
+                            "mesh geometry=g texture=a.png mat12.texture=b.png # texture=c.png\n"
+                            "  billboard texture=data/oldies/d.png texture2=e.png\n"
+                            "mesh geometry=h2 mat1.texture=a.png\n";
+    ToolRun run = runTool(std::string(SCENE_ASSETS_EXE) + " " + scene + " " + out);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readFile(out), "set(SCENE_NAME \"t\")\nset(SCENE_GEOMETRY \"g\" \"h2\")\n"
+                             "set(SCENE_TEXTURES \"b\" \"a\" \"e\")\n");
+
+    const struct {
+        const char* text;
+        const char* error;
+    } broken[] = {
+        {"scene t\n  mesh name=a\n", "line 2: indented without a parent"},
+        {"scene t\ngeometry g\"; sphere radius=1\n", "line 2: geometry id \"g\";\" may hold only letters, digits, "
+                                                     "'_', '-' and '.'"},
+    };
+    for (const auto& b : broken) {
+        std::ofstream(scene) << b.text;
+        run = runTool(std::string(SCENE_ASSETS_EXE) + " " + scene + " " + out);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.output, "sceneassets: [" + scene + "] " + b.error + "\n");
+    }
+}
+
 } // namespace

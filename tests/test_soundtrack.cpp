@@ -15,6 +15,7 @@
 
 #include "analysis.h"
 #include "master.h"
+#include "fx/schedule.h"
 #include "platform/sound.h"
 #include "test_support.h"
 
@@ -84,9 +85,32 @@ int countClicks(const std::vector<float>& x)
     return clicks;
 }
 
-// The picture's hand-overs in seconds; the track's sections run between them.
-const double HAND_OVERS[] = {14.33, 29.738, 50.992, 67.947, 84.958, 101.955, 110.44, 135.922, 152.933, 169.93};
-constexpr double BREAKDOWN_START = 101.955, CLIMAX_START = 110.44, CLIMAX_END = 135.922;
+// Timeline row `name`'s show start and end in seconds (the test fails without the row).
+const TimelineEntry& row(const char* name)
+{
+    static const TimelineEntry none{};
+    for (const TimelineEntry& r : timeline) {
+        if (std::string(r.name) == name)
+            return r;
+    }
+    ADD_FAILURE() << "no timeline row " << name;
+    return none;
+}
+
+// Where the closing texts' page starts to scroll, inside their row (fx_endtexts.cpp).
+constexpr double CREDITS_SCROLL = 169.93;
+
+// The picture's hand-overs in seconds, from the timeline: every row's start after the first
+// (but the puffs' row, which spans the show), then the credits; the track's sections run
+// between them.
+std::vector<double> handOvers()
+{
+    std::vector<double> starts;
+    for (int i = 1; i < TIMELINE_ROWS - 1; ++i)
+        starts.push_back(timeline[i].showStart);
+    starts.push_back(CREDITS_SCROLL);
+    return starts;
+}
 
 // The typed digits and lines of the opening and closing texts, in seconds.
 const double TYPING[] = {3.716, 4.249, 5.309, 8.494, 8.757, 9.557, 12.21,
@@ -177,17 +201,20 @@ TEST_F(Soundtrack, TheClimaxIsTheLoudestAndDensestSectionAndTheBreakdownIsQuiet)
     const std::vector<double> shortTerm = music::loudnessSeries(*track, 3.0);
     const std::vector<double> onsets = music::onsetTimes(*track);
     const double length = static_cast<double>(track->left.size()) / RATE;
-    const SectionMeasure climax = measureSection(shortTerm, onsets, CLIMAX_START, CLIMAX_END);
+    const double breakdownStart = row("fx_plimso").showStart;
+    const double climaxStart = row("fx_wendrix").showStart, climaxEnd = row("fx_wendrix").showEnd;
+    const SectionMeasure climax = measureSection(shortTerm, onsets, climaxStart, climaxEnd);
     std::vector<double> starts = {0.0};
-    starts.insert(starts.end(), std::begin(HAND_OVERS), std::end(HAND_OVERS));
+    for (double at : handOvers())
+        starts.push_back(at);
     for (size_t i = 0; i < starts.size(); ++i) {
         const double from = starts[i], to = i + 1 < starts.size() ? starts[i + 1] : length;
-        if (from == CLIMAX_START)
+        if (from == climaxStart)
             continue;
         const SectionMeasure other = measureSection(shortTerm, onsets, from, to);
         EXPECT_GE(climax.medianLoudness, other.medianLoudness + 1.0) << "section from " << from << " s";
         EXPECT_GT(climax.onsetsPerSecond, other.onsetsPerSecond) << "section from " << from << " s";
-        if (from == BREAKDOWN_START) {
+        if (from == breakdownStart) {
             EXPECT_LE(other.medianLoudness, climax.medianLoudness - 5.0);
         }
     }
@@ -211,7 +238,7 @@ TEST_F(Soundtrack, HasNoDcOffsetAndNoClicks)
 // Each hand-over of the picture: the strongest onset near it must be on it.
 TEST_F(Soundtrack, EveryHandOverHasAStrongOnsetWithin20ms)
 {
-    for (double at : HAND_OVERS) {
+    for (double at : handOvers()) {
         const music::Rise rise = music::strongestRise(*track, at, 60);
         EXPECT_LE(std::abs(rise.offsetMs), 20) << "hand-over at " << at << " s: onset " << rise.offsetMs
                                                << " ms off, " << rise.ratio << " times the power before";
@@ -353,6 +380,26 @@ TEST(SoundtrackGenerator, TheMixDropsJustBeforeEachMarkAndIsBackOnIt)
     EXPECT_NEAR(powerDb(b, 2.005, 2.2), powerDb(a, 2.005, 2.2), 1.5);
     EXPECT_NEAR(powerDb(b, 1.0, 1.8), powerDb(a, 1.0, 1.8), 1.5);
     EXPECT_GT(music::strongestRise(b, 2.0, 20).ratio, 4.0 * music::strongestRise(a, 2.0, 20).ratio);
+}
+
+// With a schedule, the score's times may name the show's end and its rows: the track follows
+// the schedule when the table changes, and a name it lacks stops the build with one line.
+TEST(SoundtrackGenerator, TimesNamedInTheScoreFollowTheSchedule)
+{
+    const std::string folder = makeTempFolder();
+    const std::string score = writeScore(folder, "named.score", std::string(SMALL_SCORE) + "length end-0.5\n");
+    for (double end : {5.0, 6.0}) {
+        const std::string schedule = writeScore(
+            folder, "schedule.txt", "# a comment\nlength " + std::to_string(end) + "\nrow fx_a 1 2 1 2\n");
+        const std::string out = folder + "/named.ogg";
+        ASSERT_EQ(std::system(("./musicgen --schedule " + schedule + " " + score + " " + out + " >/dev/null").c_str()), 0);
+        EXPECT_NEAR(static_cast<double>(decode(out).left.size()) / RATE, end - 0.5, 0.01);
+    }
+    const std::string bad = writeScore(folder, "bad.score", "mark 8 fx_nowhere+1\n");
+    const std::string said = run("./musicgen --schedule " + folder + "/schedule.txt " + bad + " " + folder
+                                 + "/bad.ogg 2>&1; echo status=$?");
+    EXPECT_EQ(said, "musicgen: [" + bad + ":1] unknown time 'fx_nowhere' (neither seconds nor a row of the schedule)\n"
+                    "status=1\n");
 }
 
 TEST(SoundtrackGenerator, ATruePeakOverTheLimitAfterEncodingStopsTheBuildAndLeavesNoFile)

@@ -72,13 +72,16 @@ protected:
 
 using Rows = std::vector<std::string>;
 
+// The puffs' row, the table's last, by its recording name.
+const std::string PUFFS = "r" + std::to_string(TIMELINE_ROWS - 1);
+
 TEST_F(TimelineTest, DrawsTheRowsWhoseHalfOpenSpanHoldsTheClockInTableOrder)
 {
-    EXPECT_EQ(renderedAt(14330), (Rows{"r0", "r1", "r10"}));
-    EXPECT_EQ(renderedAt(15000), (Rows{"r0", "r1", "r10"}));
-    EXPECT_EQ(renderedAt(15330), (Rows{"r1", "r10"}));
-    EXPECT_EQ(renderedAt(195000), (Rows{"r10"}));
-    EXPECT_EQ(renderedAt(0), (Rows{"r0", "r10"}));
+    EXPECT_EQ(renderedAt(14330), (Rows{"r0", "r1", PUFFS}));
+    EXPECT_EQ(renderedAt(15000), (Rows{"r0", "r1", PUFFS}));
+    EXPECT_EQ(renderedAt(15330), (Rows{"r1", PUFFS}));
+    EXPECT_EQ(renderedAt(static_cast<int>(showSchedule().length * 1000)), (Rows{PUFFS}));
+    EXPECT_EQ(renderedAt(0), (Rows{"r0", PUFFS}));
     EXPECT_EQ(calls.front(), "r0.render 0");
 }
 
@@ -96,7 +99,7 @@ TEST_F(TimelineTest, TransitionLevelAndPuffAlphaFollowTheNearestShowBoundary)
         {100000, 0.218f, 0.23364f},
         {7000, 0.0f, 0.02f},
         {29738, 1.0f, 1.0f},
-        {195000, 1.0f, 1.0f},
+        {static_cast<int>(showSchedule().length * 1000), 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         renderedAt(c.timeMs);
@@ -114,7 +117,7 @@ TEST_F(TimelineTest, InitPassCopiesTimesInitsAndPrewarmsEachRowInOrder)
     ASSERT_EQ(calls.size(), 2u * TIMELINE_ROWS);
     EXPECT_EQ(calls[0], "r0.init");
     EXPECT_EQ(calls[1], "r0.render -1");
-    EXPECT_EQ(calls[21], "r10.render -1");
+    EXPECT_EQ(calls.back(), PUFFS + ".render -1");
     for (int i = 0; i < TIMELINE_ROWS; ++i) {
         EXPECT_EQ(fxs[i].showStart, rows[i].showStart) << i;
         EXPECT_EQ(fxs[i].showEnd, rows[i].showEnd) << i;
@@ -133,12 +136,12 @@ TEST_F(TimelineTest, FailedInitIsReportedOnceAndTheRowDrawsNoMoreButKeepsItsBoun
 
     ASSERT_EQ(reports.reports().size(), 1u);
     EXPECT_EQ(reports.reports()[0].caption, "Error");
-    EXPECT_EQ(reports.reports()[0].text, "Can't init Fx: fx_ostrel");
+    EXPECT_EQ(reports.reports()[0].text, std::string("Can't init Fx: ") + timeline[2].name);
     EXPECT_EQ(rows[2].fx, nullptr);
     // The rows after it were still initialised and prewarmed.
     EXPECT_EQ(fxs[3].lastTime, -1.0);
 
-    EXPECT_EQ(renderedAt(40000), (Rows{"r10"}));
+    EXPECT_EQ(renderedAt(static_cast<int>(1000 * (rows[2].showStart + rows[2].showEnd) / 2)), (Rows{PUFFS}));
     EXPECT_FLOAT_EQ(transitionLevel(rows, TIMELINE_ROWS, 53.5), 0.8f);
 
     calls.clear();
@@ -155,7 +158,7 @@ TEST_F(TimelineTest, ReleasePassDeinitsEveryRowInOrderAndEmptiesTheTable)
     releaseEffects(rows, TIMELINE_ROWS);
     ASSERT_EQ(calls.size(), static_cast<size_t>(TIMELINE_ROWS));
     EXPECT_EQ(calls.front(), "r0.deinit");
-    EXPECT_EQ(calls.back(), "r10.deinit");
+    EXPECT_EQ(calls.back(), PUFFS + ".deinit");
     for (const TimelineEntry& row : rows)
         EXPECT_EQ(row.fx, nullptr);
     EXPECT_TRUE(renderedAt(15000).empty());
@@ -169,9 +172,9 @@ TEST(Timeline, RowsTileTheShowWithoutGapsAndThePuffsComeLastOverAllOfIt)
     const TimelineEntry& puffs = timeline[TIMELINE_ROWS - 1];
     EXPECT_EQ(puffs.fx, &puffPtsFx);
     EXPECT_LE(puffs.showStart, 0.0);
-    EXPECT_GE(puffs.showEnd, DEMO_LENGTH);
+    EXPECT_GE(puffs.showEnd, showSchedule().length);
     EXPECT_EQ(timeline[0].showStart, 0.0);
-    EXPECT_GE(timeline[TIMELINE_ROWS - 2].showEnd, DEMO_LENGTH);
+    EXPECT_GE(timeline[TIMELINE_ROWS - 2].showEnd, showSchedule().length);
     for (int i = 0; i < TIMELINE_ROWS; ++i) {
         const TimelineEntry& row = timeline[i];
         SCOPED_TRACE(row.name);

@@ -1,8 +1,11 @@
 // Wendrix on the null device: the real scene from the archive (set-up of materials, the
 // replacement fighter with its shadow volume and light), and small fixture scenes whose markers
 // run straight along +X or -X, mounted ahead of the archive, for the heading.
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "core/demo.h"
 #include "core/fx.h"
@@ -126,6 +129,44 @@ TEST_F(WendrixTest, PrewarmHeadingIsZeroAndTheCameraChasesTheFighter)
         EXPECT_GT(camera->getPosition().Y, enemy->getPosition().Y + 3.99f) << seconds;
         EXPECT_EQ(smgr->getShadowColor(), video::SColor(0x88331155));
     }
+}
+
+// A place of a mesh, to the engine's shadow-volume tolerance: corners closer than that are one.
+using Place = std::tuple<long, long, long>;
+Place placeOf(const vector3df& p)
+{
+    return {std::lround(p.X * 1e4f), std::lround(p.Y * 1e4f), std::lround(p.Z * 1e4f)};
+}
+
+// The stencil shadow is built from the fighter's own mesh: its silhouette is every edge between
+// a lit and an unlit triangle, so the mesh must be closed (each edge between exactly two
+// triangles, once in each direction) and have no triangle with two corners in one place, or
+// the volume gets open sides that streak across the picture.
+TEST_F(WendrixTest, FighterIsAClosedShadowCaster)
+{
+    start();
+    const scene::IMesh* hull = static_cast<scene::IAnimatedMeshSceneNode*>(enemy)->getMesh()->getMesh(0);
+    std::map<std::pair<Place, Place>, int> edges;
+    int triangles = 0, degenerate = 0;
+    for (u32 b = 0; b < hull->getMeshBufferCount(); ++b) {
+        const scene::IMeshBuffer* buffer = hull->getMeshBuffer(b);
+        for (u32 i = 0; i + 2 < buffer->getIndexCount(); i += 3, ++triangles) {
+            Place corner[3];
+            for (int k = 0; k < 3; ++k)
+                corner[k] = placeOf(buffer->getPosition(buffer->getIndices()[i + k]));
+            degenerate += corner[0] == corner[1] || corner[1] == corner[2] || corner[2] == corner[0];
+            for (int k = 0; k < 3; ++k)
+                ++edges[{corner[k], corner[(k + 1) % 3]}];
+        }
+    }
+    std::printf("fighter: %d triangles\n", triangles);
+    EXPECT_EQ(degenerate, 0);
+    int unmatched = 0;
+    for (const auto& [edge, count] : edges) {
+        const auto back = edges.find({edge.second, edge.first});
+        unmatched += count != 1 || back == edges.end() || back->second != 1;
+    }
+    EXPECT_EQ(unmatched, 0) << "of " << edges.size() << " directed edges";
 }
 
 TEST_F(WendrixTest, HeadingFollowsTheDirectionOfTravel)

@@ -67,13 +67,13 @@ Difference differenceOf(const Frame& a, const Frame& b)
 }
 
 // A title page, the logo, and three scenes (Wendrix at 125 s with its stencil shadow), drawn
-// by both programs from the same data at the same fixed frame rate.
+// by both programs from the same data, each still alone at its own time.
 TEST(WindowsBuild, StillsMatchTheLinuxCapture)
 {
     const std::string times = "12.3,20,40,93,125";
     const std::vector<std::string> names = {"012.300.png", "020.000.png", "040.000.png", "093.000.png", "125.000.png"};
     const std::string folder = makeTempFolder();
-    const std::vector<std::string> args = {"--fps", "10", "--frames", times, "--jobs", "1", "--out"};
+    const std::vector<std::string> args = {"--frames", times, "--jobs", "1", "--out"};
     auto with = [&](std::vector<std::string> a, const std::string& out) { a.push_back(out); return a; };
     DemoProcess linuxRun(folder, with(args, folder + "/linux"), {}, "jubilee-capture");
     ASSERT_EQ(linuxRun.waitForExit(1800000), 0) << linuxRun.errors();

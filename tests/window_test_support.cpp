@@ -245,9 +245,9 @@ std::string DemoProcess::errors() const
 }
 
 bool captureStills(const std::string& folder, const std::string& times, const std::string& out,
-                   std::string* errors, int fps, const std::vector<std::string>& more)
+                   std::string* errors, const std::vector<std::string>& more)
 {
-    std::vector<std::string> args = {"--fps", std::to_string(fps), "--frames", times, "--out", out, "--jobs", "1"};
+    std::vector<std::string> args = {"--frames", times, "--out", out, "--jobs", "1"};
     args.insert(args.end(), more.begin(), more.end());
     DemoProcess capture(folder, args, {}, "jubilee-capture");
     const int code = capture.waitForExit(1800000);

@@ -66,10 +66,10 @@ private:
 
 // Runs jubilee-capture in `folder` (see makeDemoFolder) for the stills at `times` (seconds,
 // as written on the command line) into `out`, with the options in `more`; true when it exited
-// 0. Only the stills are drawn, each at its own time, so `fps` changes nothing in them. One job:
-// a test must leave the other core to the test beside it.
+// 0. Unless `more` asks for measures or a video, only the stills are drawn, each at its own
+// time. One job: a test must leave the other cores to the tests beside it.
 bool captureStills(const std::string& folder, const std::string& times, const std::string& out,
-                   std::string* errors, int fps, const std::vector<std::string>& more = {});
+                   std::string* errors, const std::vector<std::string>& more = {});
 
 // A saved frame's pixels, loaded with the engine's image loader (null device).
 class Frame {

@@ -2,22 +2,15 @@
 // command line is in capture_options.cpp, the run itself in capture_run.cpp).
 #include "capture/capture.h"
 
-#include <unistd.h>
-#ifdef _WIN32
-// Windows' folders have no search permission to check.
-#undef X_OK
-#define X_OK 0
-#endif
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
 #include "core/demo.h"
+#include "fx/schedule.h"
+#include "platform/process.h"
 
 bool prepareOutputFolder(const std::string& folder, std::string& error)
 {
@@ -29,8 +22,9 @@ bool prepareOutputFolder(const std::string& folder, std::string& error)
         error = "cannot make folder " + folder + ": " + reason.message();
         return false;
     }
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        error = "cannot write in folder " + folder + ": " + std::strerror(errno);
+    std::string why;
+    if (!canWriteInFolder(folder, why)) {
+        error = "cannot write in folder " + folder + ": " + why;
         return false;
     }
     return true;
@@ -108,7 +102,7 @@ void walkFrames(const CaptureOptions& options, Visit visit)
         visit(index, still || video, video);
         if (ending)
             return;
-        ending = timeMs >= DEMO_LENGTH * 1000;
+        ending = timeMs >= showSchedule().length * 1000;
     }
 }
 

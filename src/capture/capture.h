@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/command_docs.h"
 #include "text/layout_area.h"
 
 struct CaptureOptions {
@@ -33,8 +34,14 @@ constexpr int MAX_SIZE_SIDE = 8192;
 // Reads "WxH" (two whole numbers from 16 to MAX_SIZE_SIDE); false on anything else.
 bool parseSize(const std::string& text, int& width, int& height);
 
-// Parses the command line. False with a one-line `error` on unusable arguments.
+// Parses the command line. False with a one-line `error` on unusable arguments. An option with
+// a value may also be written "--name=value".
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error);
+
+// jubilee's command line: the options it shares with the capture (--from T), read by the same
+// rows with the same rules and messages, go to `fromMs`; every other argument goes to `rest`,
+// in order. False with a one-line `error` (as parseCaptureOptions words it) on an unusable one.
+bool parseShowOptions(int argc, char** argv, int& fromMs, std::vector<std::string>& rest, std::string& error);
 
 // The usage lines, and the whole --help text (usage first): every option, from the same table
 // the parser reads.
@@ -43,6 +50,8 @@ std::string captureHelp();
 
 // The names of all options ("--fps" ...), in the help's order.
 std::vector<std::string> captureOptionNames();
+// Every option with its value's name and help, in the help's order (for the documents).
+std::vector<OptionDoc> captureOptionDocs();
 
 // The arguments (program name excluded) that make job k of n of a --jobs capture: the options
 // that decide what it draws and where it goes, and --slice K/N. Parsed, they give back

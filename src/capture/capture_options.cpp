@@ -1,17 +1,19 @@
 // jubilee-capture's command line: one table of options, from which come the parser, the
 // usage line and help text, and the arguments each job of a --jobs capture is given. An
-// option is added by adding its row.
+// option is added by adding its row. The rows marked shared are jubilee's options too: its
+// entry point reads them with the same rows (parseShowOptions).
 #include "capture/capture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <system_error>
 
 #include "core/demo.h"
+#include "fx/schedule.h"
 
 namespace {
 
@@ -69,8 +71,10 @@ std::string seconds(int ms)
 
 // One option. `read` takes its value (null for a flag) and answers whether it was usable;
 // `give` answers whether a job of a --jobs capture is given the option, with its value.
-// A null `read` is an option answered before parsing (--help, --version).
+// A null `read` is an option answered before parsing (--help, --version). A `shared` option
+// is one jubilee takes too.
 struct OptionRow {
+    bool shared;
     const char* name;
     const char* value; // its value as the help names it; null: a flag
     std::string takes; // what its value must be, for the message on a bad one
@@ -85,11 +89,11 @@ bool never(const CaptureOptions&, std::string&)
 }
 
 const OptionRow OPTIONS[] = {
-    {"--fps", "N", "a whole number from 1 to 1000",
+    {false, "--fps", "N", "a whole number from 1 to 1000",
      "frame k is drawn at demo time k/N (whole ms); default 60",
      [](const char* t, CaptureOptions& o) { return parseWhole(t, 1, 1000, o.fps); },
      [](const CaptureOptions& o, std::string& v) { v = std::to_string(o.fps); return true; }},
-    {"--frames", "T1,T2,...", "times in seconds separated by commas",
+    {false, "--frames", "T1,T2,...", "times in seconds separated by commas",
      "save the frames at those demo times (seconds) as PNG files named like 005.309.png",
      [](const char* t, CaptureOptions& o) { return parseStills(t, o.stillsMs); },
      [](const CaptureOptions& o, std::string& v) {
@@ -97,51 +101,51 @@ const OptionRow OPTIONS[] = {
              v += (v.empty() ? "" : ",") + seconds(ms);
          return !o.stillsMs.empty();
      }},
-    {"--out", "DIR", "a folder",
+    {false, "--out", "DIR", "a folder",
      "the folder for the stills, made with its parents; default the working folder",
      [](const char* t, CaptureOptions& o) { o.outDir = t; return true; },
      [](const CaptureOptions& o, std::string& v) { v = o.outDir; return true; }},
-    {"--video", "FILE", "a file name",
+    {false, "--video", "FILE", "a file name",
      "the demo as a video with its music (needs ffmpeg)",
      [](const char* t, CaptureOptions& o) { o.videoFile = t; return true; },
      [](const CaptureOptions& o, std::string& v) { v = o.videoFile; return !v.empty(); }},
-    {"--from", "T", "a time in seconds",
+    {true, "--from", "T", "a time in seconds",
      "start at demo time T (seconds): the first frame is the first k/fps at or after T; "
      "a video and its music start there",
      [](const char* t, CaptureOptions& o) { return parseSeconds(t, o.fromMs); },
      [](const CaptureOptions& o, std::string& v) { v = seconds(o.fromMs); return o.fromMs > 0; }},
-    {"--until", "T", "a time in seconds",
+    {false, "--until", "T", "a time in seconds",
      "stop at demo time T (seconds)",
      [](const char* t, CaptureOptions& o) { return parseSeconds(t, o.untilMs); },
      [](const CaptureOptions& o, std::string& v) { v = seconds(o.untilMs); return o.untilMs >= 0; }},
-    {"--size", "WxH", "WIDTHxHEIGHT, each side a whole number from 16 to " + std::to_string(MAX_SIZE_SIDE),
+    {false, "--size", "WxH", "WIDTHxHEIGHT, each side a whole number from 16 to " + std::to_string(MAX_SIZE_SIDE),
      "draw at W x H pixels (default 1280x720); other shapes than 16:9 get black bars",
      [](const char* t, CaptureOptions& o) { return parseSize(t, o.width, o.height); },
      [](const CaptureOptions& o, std::string& v) {
          v = std::to_string(o.width) + "x" + std::to_string(o.height);
          return true;
      }},
-    {"--bench", nullptr, "",
+    {false, "--bench", nullptr, "",
      "print per timeline row the frame time, the row's own cost, the puffs' and the fixed cost, "
      "triangles and fragments; "
      "start-up by step and peak memory; at another --size, also each row's time at 1280x720",
      [](const char*, CaptureOptions& o) { o.bench = true; return true; }, never},
-    {"--bench-out", "FILE", "a file name",
+    {false, "--bench-out", "FILE", "a file name",
      "write the figures of every frame as CSV",
      [](const char* t, CaptureOptions& o) { o.benchOut = t; return true; }, never},
-    {"--plot", "FILE", "a file name",
+    {false, "--plot", "FILE", "a file name",
      "draw frame time over the show as SVG",
      [](const char* t, CaptureOptions& o) { o.plotFile = t; return true; }, never},
-    {"--puff-squares", nullptr, "",
+    {false, "--puff-squares", nullptr, "",
      "draw every puff on its whole texture square, as the cloud was first drawn "
      "(the same look at about three times the fill)",
      [](const char*, CaptureOptions& o) { o.puffSquares = true; return true; },
      [](const CaptureOptions& o, std::string&) { return o.puffSquares; }},
-    {"--jobs", "N", "a whole number from 1 to 64",
+    {false, "--jobs", "N", "a whole number from 1 to 64",
      "share the frames among N processes (default: one per core); stills and video are "
      "the same as with --jobs 1. A bench always runs as one job",
      [](const char* t, CaptureOptions& o) { return parseWhole(t, 1, 64, o.jobs); }, never},
-    {"--slice", "K/N", "K/N with 0 <= K < N",
+    {false, "--slice", "K/N", "K/N with 0 <= K < N",
      "draw only slice K (from 0) of N of the kept frames; what --jobs gives each job "
      "(a video's segments are left unjoined)",
      [](const char* t, CaptureOptions& o) {
@@ -153,17 +157,44 @@ const OptionRow OPTIONS[] = {
          v = std::to_string(o.slice) + "/" + std::to_string(o.slices);
          return o.slices > 1;
      }},
-    {"--help", nullptr, "", "show this text and exit", nullptr, never},
-    {"--version", nullptr, "", "show the version and exit", nullptr, never},
+    {true, "--help", nullptr, "", "print the usage and the options, and exit", nullptr, never},
+    {true, "--version", nullptr, "", "print the version and exit", nullptr, never},
 };
 
-const OptionRow* findOption(const std::string& name)
+// The row an argument names, as "--name" or, for an option with a value, "--name=value"
+// (`value` then points at the value in the argument; else it is null).
+const OptionRow* findOption(const char* argument, const char*& value)
 {
+    value = nullptr;
     for (const OptionRow& row : OPTIONS) {
-        if (name == row.name)
+        const size_t length = std::strlen(row.name);
+        if (std::strcmp(argument, row.name) == 0)
             return &row;
+        if (row.value && std::strncmp(argument, row.name, length) == 0 && argument[length] == '=') {
+            value = argument + length + 1;
+            return &row;
+        }
     }
     return nullptr;
+}
+
+// Reads the option at argv[i] through its row (moving i past its value); false with `error`.
+bool readOption(const OptionRow& row, const char* inlineValue, int argc, char** argv, int& i,
+                CaptureOptions& options, std::string& error)
+{
+    const char* value = inlineValue;
+    if (row.value && !value) {
+        if (i + 1 >= argc) {
+            error = std::string(row.name) + " needs a value";
+            return false;
+        }
+        value = argv[++i];
+    }
+    if (row.read && !row.read(value, options)) {
+        error = std::string(row.name) + " takes " + row.takes;
+        return false;
+    }
+    return true;
 }
 
 // What the options ask for together; false with `error` when they do not fit.
@@ -171,8 +202,8 @@ bool checkTogether(const CaptureOptions& options, std::string& error)
 {
     if (!options.videoFile.empty() && (options.width % 2 || options.height % 2))
         error = "--video needs an even width and height";
-    else if (options.fromMs >= DEMO_LENGTH * 1000)
-        error = "--from is at or past the demo's end (" + seconds(static_cast<int>(DEMO_LENGTH * 1000)) + " s)";
+    else if (options.fromMs >= showSchedule().length * 1000)
+        error = "--from is at or past the demo's end (" + seconds(static_cast<int>(showSchedule().length * 1000)) + " s)";
     else if (options.untilMs >= 0 && options.untilMs < options.fromMs)
         error = "--until is before --from";
     else if (!options.stillsMs.empty() && options.stillsMs.front() < options.fromMs)
@@ -212,25 +243,38 @@ bool parseSize(const std::string& text, int& width, int& height)
 bool parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
-        const OptionRow* row = findOption(argv[i]);
+        const char* value = nullptr;
+        const OptionRow* row = findOption(argv[i], value);
         if (!row) {
             error = std::string("unknown argument: ") + argv[i];
             return false;
         }
-        if (row->value && i + 1 >= argc) {
-            error = std::string(row->name) + " needs a value";
+        if (!readOption(*row, value, argc, argv, i, options, error))
             return false;
-        }
-        const char* value = row->value ? argv[++i] : nullptr;
-        if (row->read && !row->read(value, options)) {
-            error = std::string(row->name) + " takes " + row->takes;
-            return false;
-        }
     }
     if (!checkTogether(options, error))
         return false;
     for (std::string* path : {&options.outDir, &options.videoFile, &options.benchOut, &options.plotFile})
         makeAbsolute(*path);
+    return true;
+}
+
+bool parseShowOptions(int argc, char** argv, int& fromMs, std::vector<std::string>& rest, std::string& error)
+{
+    CaptureOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        const OptionRow* row = findOption(argv[i], value);
+        if (!row || !row->shared) {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        if (!readOption(*row, value, argc, argv, i, options, error))
+            return false;
+    }
+    if (!checkTogether(options, error))
+        return false;
+    fromMs = options.fromMs;
     return true;
 }
 
@@ -251,30 +295,21 @@ std::string captureUsage()
 
 std::string captureHelp()
 {
-    constexpr size_t HELP_COLUMN = 24, WIDTH = 80;
-    std::string help = captureUsage();
-    help += "\nRuns the demo on a fixed-step clock and saves stills, a video or timings.\n\n";
-    for (const OptionRow& row : OPTIONS) {
-        std::string line = "  " + std::string(row.name) + (row.value ? std::string(" ") + row.value : "");
-        line.resize(std::max(HELP_COLUMN, line.size() + 1), ' ');
-        // The text's words, wrapped to the width.
-        std::istringstream words(row.help);
-        bool first = true;
-        for (std::string word; words >> word; first = false) {
-            if (!first && line.size() + 1 + word.size() > WIDTH) {
-                help += line + "\n";
-                line = std::string(HELP_COLUMN, ' ');
-                first = true;
-            }
-            line += (first ? "" : " ") + word;
-        }
-        help += line + "\n";
-    }
-    return help + "\nReports go to standard error. On a machine without a display, run it under\nxvfb-run.\n"
+    return captureUsage() + "\nRuns the demo on a fixed-step clock and saves stills, a video or timings.\n\n"
+        + optionHelpLines(captureOptionDocs(), 24)
+        + "\nReports go to standard error. On a machine without a display, run it under\nxvfb-run.\n"
 #ifdef _WIN32
-                  "The Windows build has no --video and runs --jobs as one job (both are Linux-only).\n"
+          "The Windows build has no --video and runs --jobs as one job (both are Linux-only).\n"
 #endif
         ;
+}
+
+std::vector<OptionDoc> captureOptionDocs()
+{
+    std::vector<OptionDoc> docs;
+    for (const OptionRow& row : OPTIONS)
+        docs.push_back({row.name, row.value ? row.value : "", row.help});
+    return docs;
 }
 
 std::vector<std::string> jobArguments(const CaptureOptions& options, int k, int n)

@@ -13,7 +13,6 @@
 
 #include "capture/bench.h"
 #include "capture/capture.h"
-#include "capture/child_process.h"
 #include "capture/jobs.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
@@ -83,7 +82,7 @@ std::vector<double> referenceMedians(const CaptureOptions& options)
     std::vector<FrameFigures> frames;
     std::vector<double> empty;
     std::string error;
-    const bool ok = runChild(args, {-1, -1, "/dev/null"}) && readBenchCsv(csv, frames, empty, error);
+    const bool ok = runChild(args, "/dev/null") && readBenchCsv(csv, frames, empty, error);
     std::remove(csv.c_str());
     return ok ? frameMedians(frames, empty) : std::vector<double>{};
 }
@@ -212,7 +211,7 @@ void showProgress(Run& run, int timeMs)
     if (!run.wantVideo || timeMs / 1000 == run.lastProgress)
         return;
     run.lastProgress = timeMs / 1000;
-    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, DEMO_LENGTH);
+    std::fprintf(stderr, "\rjubilee-capture: %3d s of %.0f s", run.lastProgress, showSchedule().length);
 }
 
 // Closes the video and measures the empty frame, while the demo still runs.

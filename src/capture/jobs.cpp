@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "capture/child_process.h"
-#include "platform/process.h"
 #include "capture/video_pipe.h"
+#include "platform/process.h"
 
 namespace {
 
 struct Job {
-    pid_t pid = -1;
+    ChildId pid = -1;
     std::string errorsFile; // empty: it writes to our standard error
 };
 
@@ -40,7 +39,7 @@ int runJobs(const CaptureOptions& options, int count)
             job.errorsFile = scratchFile("job" + std::to_string(k) + ".txt");
         std::vector<std::string> args = jobArguments(options, k, count);
         args.insert(args.begin(), executablePath());
-        job.pid = startChild(args, {-1, -1, job.errorsFile});
+        job.pid = startChild(args, job.errorsFile);
         if (job.pid <= 0) {
             std::fprintf(stderr, "jubilee-capture: cannot start job %d\n", k);
             code = 1;

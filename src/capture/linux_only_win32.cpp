@@ -1,11 +1,10 @@
 // The Windows build's stand-ins for the capture's Linux-only parts: the video (ffmpeg through
-// a pipe to a spawned child), the jobs (copies of this program spawned and waited for) and the
-// 1280x720 reference bench (a child run of this program).
+// a pipe to a spawned child) and the jobs (copies of this program spawned and waited for); the
+// 1280x720 reference bench (a child run of this program) fails in platform/process_win32.cpp.
 // A video is refused with one line; jobs become one run of the capture in this process.
 #include <cstdio>
 
 #include "capture/capture.h"
-#include "capture/child_process.h"
 #include "capture/jobs.h"
 #include "capture/video_pipe.h"
 
@@ -23,16 +22,6 @@ bool VideoPipe::write(const std::vector<unsigned char>&)
 bool VideoPipe::close()
 {
     return true;
-}
-
-bool runChild(const std::vector<std::string>&, const ChildStreams&)
-{
-    return false;
-}
-
-std::string scratchFile(const std::string& what)
-{
-    return "jubilee-capture-" + what;
 }
 
 std::string videoSegment(const std::string& file, int index)

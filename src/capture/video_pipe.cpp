@@ -1,13 +1,9 @@
 // The ffmpeg child of a video capture (raw frames in, one H.264 segment out), and the join of
-// the segments with the music; both are children started through child_process.h.
+// the segments with the music; both are children started through platform/process.h.
 #include "capture/video_pipe.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-
-#include "capture/child_process.h"
 
 namespace {
 
@@ -19,22 +15,13 @@ const std::vector<std::string> VIDEO_CODEC_ARGS = {"-vf", "vflip", "-c:v", "libx
 
 bool VideoPipe::open(const std::string& file, int fps, int width, int height)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y", "-f", "rawvideo",
         "-pixel_format", "rgb24", "-video_size", size, "-framerate", std::to_string(fps), "-i", "pipe:0"};
     args.insert(args.end(), VIDEO_CODEC_ARGS.begin(), VIDEO_CODEC_ARGS.end());
     args.insert(args.end(), {"--", file});
-    child = startChild(args, {fds[0], fds[1], ""});
-    ::close(fds[0]);
-    if (child <= 0) {
-        ::close(fds[1]);
-        return false;
-    }
-    out = fdopen(fds[1], "wb");
-    return out != nullptr;
+    child = startChildReading(args, out);
+    return child > 0 && out != nullptr;
 }
 
 bool VideoPipe::write(const std::vector<unsigned char>& rgb)

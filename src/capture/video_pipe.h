@@ -2,10 +2,11 @@
 // and writing an H.264 file, one per segment of the capture's video; the segments' join.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/process.h"
 
 class VideoPipe {
 public:
@@ -16,7 +17,7 @@ public:
     bool close();
 
 private:
-    pid_t child = -1;
+    ChildId child = -1;
     FILE* out = nullptr;
 };
 

@@ -7,8 +7,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cwchar>
+#include <memory>
 #include <string>
 
+#include "core/data_watch.h"
 #include "core/finish_pass.h"
 #include "core/frame_times.h"
 #include "core/fx.h"
@@ -33,11 +35,20 @@ int frameCount = 0;
 int frameTimeMs = 0; // the demo time of the last frame drawn
 PlayerCommand pendingCommand;
 bool samplesForRenderer = false; // the player's choice (runDemo): no multisampling in software
-Schedule schedule = {nullptr, 0, nullptr};
+Schedule schedule = {nullptr, 0, nullptr, 0.0};
 
 constexpr int SHORT_SEEK_MS = 5000;
 constexpr int LONG_SEEK_MS = 30000;
-constexpr int DEMO_LENGTH_MS = static_cast<int>(DEMO_LENGTH * 1000);
+
+int demoLengthMs()
+{
+    return static_cast<int>(schedule.length * 1000);
+}
+} // namespace
+
+double demoLength()
+{
+    return schedule.length;
 }
 
 void setSchedule(const Schedule& rows)
@@ -47,39 +58,55 @@ void setSchedule(const Schedule& rows)
 
 EventReceiver::~EventReceiver() = default;
 
+namespace {
+// The player's keys: what each does, and what the help and the manual page say of it. A key
+// is added by adding its row.
+struct PlayerKey {
+    EKEY_CODE key;
+    PlayerCommand command;
+    const char* name; // as printed on the key
+    const char* does;
+};
+
+const PlayerKey PLAYER_KEYS[] = {
+    {KEY_SPACE, {PlayerCommand::TOGGLE_PAUSE}, "Space", "pause and resume, picture and music together"},
+    {KEY_LEFT, {PlayerCommand::SEEK_BY, -SHORT_SEEK_MS}, "Left", "5 seconds back"},
+    {KEY_RIGHT, {PlayerCommand::SEEK_BY, SHORT_SEEK_MS}, "Right", "5 seconds forward"},
+    {KEY_PRIOR, {PlayerCommand::SEEK_BY, -LONG_SEEK_MS}, "Page Up", "30 seconds back"},
+    {KEY_NEXT, {PlayerCommand::SEEK_BY, LONG_SEEK_MS}, "Page Down", "30 seconds forward"},
+    {KEY_HOME, {PlayerCommand::SEEK_TO_START}, "Home", "back to the start"},
+    {KEY_ESCAPE, {PlayerCommand::END}, "Escape", "end the demo (so does closing the window)"},
+};
+} // namespace
+
 PlayerCommand playerCommandFor(const SEvent& event)
 {
     if (event.EventType != EET_KEY_INPUT_EVENT || !event.KeyInput.PressedDown)
         return {};
-    switch (event.KeyInput.Key) {
-    case KEY_SPACE:
-        return {PlayerCommand::TOGGLE_PAUSE};
-    case KEY_LEFT:
-        return {PlayerCommand::SEEK_BY, -SHORT_SEEK_MS};
-    case KEY_RIGHT:
-        return {PlayerCommand::SEEK_BY, SHORT_SEEK_MS};
-    case KEY_PRIOR:
-        return {PlayerCommand::SEEK_BY, -LONG_SEEK_MS};
-    case KEY_NEXT:
-        return {PlayerCommand::SEEK_BY, LONG_SEEK_MS};
-    case KEY_HOME:
-        return {PlayerCommand::SEEK_TO_START};
-    default:
-        return {};
+    for (const PlayerKey& row : PLAYER_KEYS) {
+        if (row.key == event.KeyInput.Key)
+            return row.command;
     }
+    return {};
+}
+
+std::vector<KeyDoc> playerKeyDocs()
+{
+    std::vector<KeyDoc> docs;
+    for (const PlayerKey& row : PLAYER_KEYS)
+        docs.push_back({row.name, row.does});
+    return docs;
 }
 
 bool EventReceiver::OnEvent(const SEvent& event)
 {
-    if (event.EventType == EET_KEY_INPUT_EVENT && event.KeyInput.PressedDown
-        && event.KeyInput.Key == KEY_ESCAPE) {
-        running = false;
-        return true;
-    }
     const PlayerCommand command = playerCommandFor(event);
     if (command.kind == PlayerCommand::NONE)
         return false;
-    pendingCommand = command;
+    if (command.kind == PlayerCommand::END)
+        running = false;
+    else
+        pendingCommand = command;
     return true;
 }
 
@@ -236,7 +263,7 @@ bool loopGoesOn()
         running = false;
     if (!running)
         return false;
-    if (frameTimeMs >= DEMO_LENGTH_MS)
+    if (frameTimeMs >= demoLengthMs())
         running = false;
     return true;
 }
@@ -278,6 +305,7 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
 {
     switch (command.kind) {
     case PlayerCommand::NONE:
+    case PlayerCommand::END: // ended by the receiver already
         return;
     case PlayerCommand::TOGGLE_PAUSE:
         clock.togglePause(now);
@@ -287,7 +315,7 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
     case PlayerCommand::SEEK_TO_START: {
         const int from = clock.tick(now);
         const int to = command.kind == PlayerCommand::SEEK_BY ? from + command.seekMs : 0;
-        clock.seek(std::min(std::max(to, 0), DEMO_LENGTH_MS), now);
+        clock.seek(std::min(std::max(to, 0), demoLengthMs()), now);
         seekMusic(clock.tick(now) / 1000.0);
         return;
     }
@@ -296,10 +324,14 @@ void obey(const PlayerCommand& command, DemoClock& clock, u32 now)
 
 } // namespace
 
-bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTimes* frameTimes, bool fullSize)
+bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool watch, FrameTimes* frameTimes,
+             bool fullSize)
 {
     installQuitSignals();
     samplesForRenderer = true;
+    if (watch)
+        setReportSink(reportToStderr);
+    std::unique_ptr<DataWatch> dataWatch(watch ? new DataWatch("data", rows) : nullptr);
     if (!startDemo(rows, commandLine))
         return false;
     ITimer* timer = device->getTimer();
@@ -319,6 +351,8 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, FrameTim
         const u32 turnStart = timer->getRealTime();
         obey(takePlayerCommand(), clock, timer->getRealTime());
         const int timeMs = clock.tick(timer->getRealTime());
+        if (dataWatch)
+            dataWatch->poll(timer->getRealTime(), timeMs, clock.paused());
         // Paused, the picture is the same: drawn again only now and then (the window may have
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs;

@@ -6,32 +6,41 @@
 #include <irrlicht.h>
 
 #include <functional>
+#include <vector>
+
+#include "core/command_docs.h"
 
 struct Schedule;
 class FrameTimes;
 
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
-extern bool running;                // cleared by Escape and by the 195-second end
+extern bool running;                // cleared by Escape and by the show's end
 
-constexpr double DEMO_LENGTH = 195.0;
+// The length in seconds of the schedule set (setSchedule): the show's end; 0 before one is set.
+double demoLength();
 // What every frame is cleared to before the effects draw (A8R8G8B8).
 constexpr irr::u32 CLEAR_COLOUR = 0xff223355;
 
-// What a key asks of the player: nothing, pause or resume, a jump by `seekMs`, or back to 0.
+// What a key asks of the player: nothing, pause or resume, a jump by `seekMs`, back to 0, or
+// the end of the demo.
 struct PlayerCommand {
-    enum Kind { NONE, TOGGLE_PAUSE, SEEK_BY, SEEK_TO_START } kind = NONE;
+    enum Kind { NONE, TOGGLE_PAUSE, SEEK_BY, SEEK_TO_START, END } kind = NONE;
     int seekMs = 0; // with SEEK_BY
 };
 
 // The player's keys, pressed down: Space pauses and resumes; Left and Right jump 5 s back and
-// forward, Page Up and Page Down 30 s; Home goes back to 0. Any other key or event: NONE.
+// forward, Page Up and Page Down 30 s; Home goes back to 0; Escape ends the demo. Any other
+// key or event: NONE.
 PlayerCommand playerCommandFor(const irr::SEvent& event);
+
+// The player's keys in the order the help lists them, one row per key.
+std::vector<KeyDoc> playerKeyDocs();
 
 class EventReceiver : public irr::IEventReceiver {
 public:
     ~EventReceiver() override;
-    // Escape pressed down ends the demo; a player key (playerCommandFor) is kept for the frame
-    // loop's next turn (takePlayerCommand); every other event is left alone.
+    // Escape pressed down ends the demo; another player key (playerCommandFor) is kept for the
+    // frame loop's next turn (takePlayerCommand); every other event is left alone.
     bool OnEvent(const irr::SEvent& event) override;
 };
 
@@ -49,13 +58,15 @@ bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {}
 
 // Installs the quit-signal handlers, then start-up, frame loop and shut-down over `schedule`,
 // the show and its music starting at demo time `fromMs`; the player's keys pause and seek
-// both together. `frameTimes`, when given, records every frame shown. Where the renderer draws
-// in software (rendererDrawsInSoftware) the window has no multisampling; startDemo alone (the
-// capture) always asks for it. Unless `fullSize`, the picture is drawn smaller, down to about
-// half each side, while the frames are slower than the target (PictureGovernor). False only
-// when the device cannot be created.
-bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, FrameTimes* frameTimes = nullptr,
-             bool fullSize = false);
+// both together. With `watch`, what reads a file the build rewrites under data/ is set up
+// again as it plays (core/data_watch.h), and reports go to standard error, never to a box.
+// `frameTimes`, when given, records every frame shown. Where the renderer draws in software
+// (rendererDrawsInSoftware) the window has no multisampling; startDemo alone (the capture)
+// always asks for it. Unless `fullSize`, the picture is drawn smaller, down to about half each
+// side, while the frames are slower than the target (PictureGovernor). False only when the
+// device cannot be created.
+bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, bool watch = false,
+             FrameTimes* frameTimes = nullptr, bool fullSize = false);
 
 // Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
 // it, a test drawing frames without start-up sets it itself. The rows must outlive the loop.

@@ -47,6 +47,7 @@ struct Schedule {
     TimelineEntry* rows;
     int count;
     irr::video::SColorf* transition; // receives the transition colour every frame (null: none)
+    double length;                   // seconds: the show ends when its clock reaches this
 };
 
 // Watches the passes over the schedule for the bench: told around every effect's

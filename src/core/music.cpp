@@ -37,6 +37,22 @@ void seekMusic(double seconds)
         sound::seek(musicStream, seconds);
 }
 
+void reopenMusic(double seconds, bool paused)
+{
+    if (musicStream) {
+        sound::stop(musicStream);
+        sound::close(musicStream);
+    }
+    musicStream = sound::openStream("data/music.ogg");
+    if (!musicStream) {
+        reportError("Audio error", "Can't load music");
+        return;
+    }
+    sound::play(musicStream, seconds);
+    if (paused)
+        sound::pause(true);
+}
+
 void closeMusic()
 {
     if (musicStream) {

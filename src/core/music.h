@@ -13,5 +13,9 @@ void pauseMusic(bool paused);
 // Moves the stream to `seconds` into the track (starting it again if it had ended), keeping
 // it paused when it was.
 void seekMusic(double seconds);
+// Opens data/music.ogg again (the build rewrote it) and plays it from `seconds`, paused when
+// `paused`: the old stream is closed first. A track that does not open is reported; the demo
+// goes on silent.
+void reopenMusic(double seconds, bool paused);
 // Stops and closes the stream, silences the channels and closes the output.
 void closeMusic();

@@ -1,5 +1,5 @@
 // The one instance of every effect, as the timeline sees it. Each is defined in its own
-// fx_*.cpp; a name declared here but not yet defined is simply not in the timeline.
+// fx_*.cpp; the schedule names them all, so a name declared here and not defined fails to link.
 #pragma once
 
 class Fx;

@@ -1,7 +1,8 @@
 // Quorv: a night-time back alley. The camera walks the scene's marker path looking one second
 // ahead along it, the ball "pallo" turns from the clock, the bottle "pullo" lies at a fixed tilt
 // and late in the walk the lid of the rubbish bin, "roskiskansi", swings open (from 15 s of
-// effect time, 10 degrees a second, stopping at 30 s).
+// effect time, 10 degrees a second, stopping at 30 s). The alley's materials fade into a night
+// haze with distance: the effect sets the driver's fog before each draw, as Vop sets its own.
 #include <algorithm>
 
 #include "fx/effects.h"
@@ -49,6 +50,7 @@ public:
             roskiskansi->setRotation(core::vector3df((std::min(lidTime, 30.0f) - 15) * 10, 0, 0));
         else
             roskiskansi->setRotation(lidShut);
+        sceneManager->getVideoDriver()->setFog(video::SColor(255, 30, 32, 66), video::EFT_FOG_LINEAR, 10.0f, 48.0f, 0.0f, true);
         drawScene(sceneManager);
     }
 

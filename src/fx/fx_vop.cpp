@@ -44,6 +44,7 @@ public:
         const core::vector3df q = pathPosition(path, pathParameter(*this, seconds, 1), 0.5f, PathEnd::Fold);
         camera()->setPosition(q + CAMERA_OFFSET);
         camera()->setTarget(p + TARGET_OFFSET);
+        sceneManager->getVideoDriver()->setFog(video::SColor(255, 34, 22, 52), video::EFT_FOG_LINEAR, 18.0f, 95.0f, 0.0f, true);
         drawScene(sceneManager);
     }
 

@@ -8,5 +8,5 @@
 constexpr int TIMELINE_ROWS = 11;
 extern TimelineEntry timeline[TIMELINE_ROWS];
 
-// The global timeline, its transition colour going to the puffs.
+// The global timeline, its transition colour going to the puffs, and the show's length.
 Schedule showSchedule();

@@ -1,9 +1,14 @@
 // What the capture tool asks of the operating system about its own process: environment
-// defaults, the processor count, its own path, start-up time, peak memory, GL entry points.
-// One interface, with a POSIX side (process_posix.cpp) and a Win32 side (process_win32.cpp).
+// defaults, the processor count, its own path, start-up time, peak memory, GL entry points,
+// whether a folder takes files, and its child processes (its jobs, ffmpeg, the reference bench).
+// One interface, with a POSIX side (process_posix.cpp) and a Win32 side (process_win32.cpp,
+// where there are no children: starting one fails, as the capture's video and jobs are
+// Linux-only).
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 // Sets the environment variable `name` to `value` unless it is already set.
 void setEnvironmentDefault(const char* name, const char* value);
@@ -25,6 +30,33 @@ double peakResidentMiB();
 
 // The address of the OpenGL function `name` in the current context's driver; null when absent.
 void* glProcAddress(const char* name);
+
+// True when files can be made in `folder` (an existing folder: write and, where folders have
+// it, search permission); else false with the system's `reason`.
+bool canWriteInFolder(const std::string& folder, std::string& reason);
+
+// A child process; -1: none.
+using ChildId = long;
+
+// Starts `args` (args[0] is looked up on PATH when it holds no slash), sharing this process's
+// standard streams, but for standard error when `errorsFile` is given: the file takes it
+// ("/dev/null" drops it). The child's id, or -1 when it cannot start.
+ChildId startChild(const std::vector<std::string>& args, const std::string& errorsFile = "");
+
+// Starts `args` reading its standard input from a pipe whose writing end is `input` (close it
+// with fclose before waiting). -1, with `input` null, when it cannot start.
+ChildId startChildReading(const std::vector<std::string>& args, FILE*& input);
+
+// Waits for `child` and returns its exit code (1 when it died by a signal or cannot be waited
+// for). SIGINT or SIGTERM to this process meanwhile is passed on as SIGTERM, so the child
+// closes its files as this process does.
+int waitChild(ChildId child);
+
+// Starts `args` and waits; true when it exited 0.
+bool runChild(const std::vector<std::string>& args, const std::string& errorsFile = "");
+
+// A file name in the temporary folder that is this process's own: "jubilee-capture-PID-`what`".
+std::string scratchFile(const std::string& what);
 
 // Sets `call` to the OpenGL function `name` (glProcAddress); true when the driver has it.
 template <class F>

@@ -1,16 +1,61 @@
 // The POSIX and Linux side of platform/process.h: /proc for the process's start and its own
-// path, getrusage for peak memory, glXGetProcAddress for GL entry points.
+// path, getrusage for peak memory, glXGetProcAddress for GL entry points, posix_spawn for
+// children (a spawn, unlike fork, does not copy the GL driver's threads and memory map).
 #include "platform/process.h"
 
 #include <GL/glx.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/quit_signals.h"
+
+extern char** environ;
+
+namespace {
+
+// Where a child's standard streams go; by default it shares this process's.
+struct ChildStreams {
+    int input = -1;           // a descriptor that becomes the child's standard input
+    int closeInChild = -1;    // a descriptor the child must not hold (the pipe's other end)
+    std::string errorsFile;   // a file that takes the child's standard error ("/dev/null" to drop it)
+};
+
+ChildId spawnChild(const std::vector<std::string>& args, const ChildStreams& streams)
+{
+    if (args.empty())
+        return -1;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (streams.input >= 0)
+        posix_spawn_file_actions_adddup2(&actions, streams.input, 0);
+    if (streams.closeInChild >= 0)
+        posix_spawn_file_actions_addclose(&actions, streams.closeInChild);
+    if (!streams.errorsFile.empty())
+        posix_spawn_file_actions_addopen(&actions, 2, streams.errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    const int rc = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? child : -1;
+}
+
+} // namespace
 
 void setEnvironmentDefault(const char* name, const char* value)
 {
@@ -65,4 +110,60 @@ double peakResidentMiB()
 void* glProcAddress(const char* name)
 {
     return reinterpret_cast<void*>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+bool canWriteInFolder(const std::string& folder, std::string& reason)
+{
+    if (access(folder.c_str(), W_OK | X_OK) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
+}
+
+ChildId startChild(const std::vector<std::string>& args, const std::string& errorsFile)
+{
+    return spawnChild(args, {-1, -1, errorsFile});
+}
+
+ChildId startChildReading(const std::vector<std::string>& args, FILE*& input)
+{
+    input = nullptr;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return -1;
+    const ChildId child = spawnChild(args, {fds[0], fds[1], ""});
+    close(fds[0]);
+    if (child <= 0) {
+        close(fds[1]);
+        return -1;
+    }
+    input = fdopen(fds[1], "wb");
+    return child;
+}
+
+int waitChild(ChildId child)
+{
+    int status = 0;
+    while (child > 0 && waitpid(static_cast<pid_t>(child), &status, 0) != child) {
+        if (errno != EINTR)
+            return 1;
+        if (quitSignalled())
+            kill(static_cast<pid_t>(child), SIGTERM);
+    }
+    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+bool runChild(const std::vector<std::string>& args, const std::string& errorsFile)
+{
+    const ChildId child = startChild(args, errorsFile);
+    return child > 0 && waitChild(child) == 0;
+}
+
+std::string scratchFile(const std::string& what)
+{
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    if (error)
+        folder = "/tmp";
+    return (folder / ("jubilee-capture-" + std::to_string(getpid()) + "-" + what)).string();
 }

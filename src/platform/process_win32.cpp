@@ -1,11 +1,15 @@
 // The Win32 side of platform/process.h: GetProcessTimes for the process's start, the process
-// memory counters for its peak, wglGetProcAddress for GL entry points.
+// memory counters for its peak, wglGetProcAddress for GL entry points. No child processes: the
+// capture's video and jobs, which need them, are Linux-only, so starting one fails.
 #include "platform/process.h"
 
+#include <io.h>
 #include <windows.h>
 #include <psapi.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 double fileTimeMs(const FILETIME& t)
@@ -68,4 +72,39 @@ double peakResidentMiB()
 void* glProcAddress(const char* name)
 {
     return reinterpret_cast<void*>(wglGetProcAddress(name));
+}
+
+bool canWriteInFolder(const std::string& folder, std::string& reason)
+{
+    // Windows' folders have no search permission to check.
+    if (_access(folder.c_str(), 2) == 0)
+        return true;
+    reason = std::strerror(errno);
+    return false;
+}
+
+ChildId startChild(const std::vector<std::string>&, const std::string&)
+{
+    return -1;
+}
+
+ChildId startChildReading(const std::vector<std::string>&, FILE*& input)
+{
+    input = nullptr;
+    return -1;
+}
+
+int waitChild(ChildId)
+{
+    return 1;
+}
+
+bool runChild(const std::vector<std::string>&, const std::string&)
+{
+    return false;
+}
+
+std::string scratchFile(const std::string& what)
+{
+    return "jubilee-capture-" + what;
 }

@@ -168,7 +168,7 @@ bool BitmapFont::readFile(std::string& out)
     if (failed)
         return fail("cannot read it: %s", std::strerror(error));
     if (out.size() > MAX_FILE_SIZE)
-        return fail("it is larger than %zu MiB", MAX_FILE_SIZE >> 20);
+        return fail("it is larger than %u MiB", static_cast<unsigned>(MAX_FILE_SIZE >> 20));
     return true;
 }
 

@@ -1,7 +1,7 @@
 // The batched 2D quad renderer: sprites made from images (power-of-two textures with colour
 // bled into transparent pixels) append quads in 1280x720 layout units to one vertex/index batch, drawn
 // with one engine call per run of quads sharing texture, blend mode and texture flags.
-// Needs the global `device`; text effects bracket their drawing with begin and end.
+// Draws with the device it is given; text effects bracket their drawing with begin and end.
 #pragma once
 
 #include <irrlicht.h>

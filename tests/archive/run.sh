@@ -11,9 +11,8 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "archive test: needs root (debootstrap, chroot); JUBILEE_SKIP_ARCHIVE=1 skips it" >&2
   exit 1
 fi
-# Both runs draw one frame a second up to there: the two must agree at any rate, and 94
-# frames cost seconds where 60 a second would cost minutes.
-capture_args="--fps 1 --frames $at --jobs 1"
+# Both runs draw that still alone.
+capture_args="--frames $at --jobs 1"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

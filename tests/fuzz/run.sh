@@ -17,7 +17,7 @@ for seed in "${seeds_font[@]}" "${seeds_point_file[@]}" "${seeds_irrmesh[@]}"; d
 done
 
 cmake --preset fuzz >/dev/null
-cmake --build build-fuzz -j2 --target fuzz_font fuzz_point_file fuzz_irrmesh
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_font fuzz_point_file fuzz_irrmesh
 
 # Beside the real logo, a small one: one shape "ab", one path of two 10-byte records.
 tiny_logo() {

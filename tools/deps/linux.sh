@@ -9,7 +9,7 @@ set -euo pipefail
 
 cache_root="${JUBILEE_CACHE:-$HOME/.cache/jubilee}"
 here="$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
-jobs="${JUBILEE_DEPS_JOBS:-2}"
+jobs="${JUBILEE_DEPS_JOBS:-$(nproc)}"
 sources=(libsdl2 libsdl2-mixer)
 # Debian's static archives, linked as they are: dev package and file in its library folder.
 multiarch="$(gcc -print-multiarch)"

@@ -11,7 +11,7 @@ script="$(readlink -f "${BASH_SOURCE[0]}")"
 host=x86_64-w64-mingw32
 cc=$host-gcc-posix
 cxx=$host-g++-posix
-jobs="${JUBILEE_DEPS_JOBS:-2}"
+jobs="${JUBILEE_DEPS_JOBS:-$(nproc)}"
 packages=(libpng1.6 libjpeg-turbo bzip2 libsdl2 libsdl2-mixer irrlicht)
 
 log() { echo "deps/windows: $*" >&2; }

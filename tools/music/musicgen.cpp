@@ -1,7 +1,9 @@
 // musicgen: renders the score (content/score/*.score) to Ogg Vorbis for the demo.
-//   musicgen SCORE OUT.ogg
-//   musicgen --measure SCORE TRACK.ogg   prints the report on a track already made
-// Run by the build when the score or the tool changes. The written file is decoded and its
+//   musicgen [--schedule FILE] SCORE OUT.ogg
+//   musicgen [--schedule FILE] --measure SCORE TRACK.ogg   prints the report on a track already made
+// With the schedule docgen writes, the score may give times as timeline rows' names
+// ("mark 56 fx_ostrel") and the show's end ("length end-0.4"): the music follows the table.
+// Run by the build when the score, the schedule or the tool changes. The written file is decoded and its
 // true peak measured; over the score's limit the master is limited harder and encoded again,
 // and a file that still goes over is not left behind. Stops with one line on any problem:
 //   musicgen: [content/score/jubilee.score:12] unknown note 'h3'
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "analysis.h"
@@ -60,6 +63,35 @@ bool encodeUnderTruePeak(const music::Score& score, const music::StereoBuffer& a
     return false;
 }
 
+// The named times of a schedule file ("length L", "row NAME SHOW_START ..."): each row's show
+// start by its name, and "end". False when the file cannot be read or a line is broken.
+bool readSchedule(const std::string& path, std::map<std::string, double>& times, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the schedule";
+        return false;
+    }
+    int number = 0;
+    for (std::string line; std::getline(file, line);) {
+        ++number;
+        std::istringstream words(line);
+        std::string key, name;
+        double value = 0;
+        if (!(words >> key) || key[0] == '#')
+            continue;
+        const bool ok = key == "length" ? static_cast<bool>(words >> value) && (name = "end", true)
+                      : key == "row"    ? static_cast<bool>(words >> name >> value)
+                                        : false;
+        if (!ok) {
+            error = "line " + std::to_string(number) + ": not \"length L\" nor \"row NAME START ...\"";
+            return false;
+        }
+        times[name] = value;
+    }
+    return true;
+}
+
 } // namespace
 
 // The report on a finished track, against the score's sections and marks.
@@ -76,9 +108,18 @@ int measure(const music::Score& score, const std::string& trackPath)
 
 int main(int argc, char** argv)
 {
+    music::Score score;
+    std::string error;
+    if (argc >= 5 && std::string(argv[1]) == "--schedule") {
+        if (!readSchedule(argv[2], score.times, error))
+            return fail(argv[2], error);
+        argv += 2;
+        argc -= 2;
+    }
     const bool measuring = argc == 4 && std::string(argv[1]) == "--measure";
     if (argc != 3 && !measuring) {
-        std::fprintf(stderr, "musicgen: usage: musicgen SCORE OUT.ogg | musicgen --measure SCORE TRACK.ogg\n");
+        std::fprintf(stderr, "musicgen: usage: musicgen [--schedule FILE] SCORE OUT.ogg | "
+                             "musicgen [--schedule FILE] --measure SCORE TRACK.ogg\n");
         return 2;
     }
     const std::string scorePath = argv[measuring ? 2 : 1], outPath = argv[measuring ? 3 : 2];
@@ -87,7 +128,6 @@ int main(int argc, char** argv)
         return fail(scorePath, "cannot read the score");
     std::ostringstream text;
     text << file.rdbuf();
-    music::Score score;
     music::ScoreError scoreError;
     if (!music::parseScore(text.str(), score, scoreError))
         return fail(scorePath + ":" + std::to_string(scoreError.line), scoreError.what);
@@ -97,7 +137,6 @@ int main(int argc, char** argv)
     music::prepareMaster(score, audio);
     const std::string partPath = outPath + ".part";
     Encoded encoded;
-    std::string error;
     if (!encodeUnderTruePeak(score, audio, partPath, encoded, error)) {
         std::remove(partPath.c_str());
         return fail(outPath, error);

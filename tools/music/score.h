@@ -3,6 +3,7 @@
 // format is described at the top of content/score/jubilee.score.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,11 @@ struct Score {
     std::vector<NoteEvent> notes;
     double length = 195.0;                  // seconds rendered
     double fadeStart = 1e9, fadeEnd = 1e9;  // master fade-out, seconds
+    // Named times the score may give instead of seconds in mark, length and fade, set before
+    // parsing: each timeline row's start by the row's name ("fx_ostrel") and the show's end
+    // ("end"), from the schedule file docgen writes; "NAME+S" and "NAME-S" are S seconds
+    // after and before.
+    std::map<std::string, double> times;
     float loudness = -14.0f;                // LUFS the master is brought to
     float ceiling = -2.0f;                  // dBFS the limiter holds the peaks under
     float truePeak = -1.5f;                 // dBTP the encoded file may reach at most

@@ -104,6 +104,7 @@ private:
     void tokenNotes(Pattern& p, const PatternLine& line, size_t step);
     void play(const std::vector<std::string>& w);
     int findInstrument(const std::string& name) const;
+    double seconds(const std::string& text) const;
 
     Score& score;
     std::map<std::string, Pattern> patterns;
@@ -151,19 +152,32 @@ void Parser::line(const std::vector<std::string>& w)
     }
 }
 
+// A time in seconds: a number, or a named time (Score::times) with an optional "+S" or "-S".
+double Parser::seconds(const std::string& text) const
+{
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')
+        return number(text);
+    const size_t sign = text.find_first_of("+-");
+    const std::string name = text.substr(0, sign);
+    const auto named = score.times.find(name);
+    if (named == score.times.end())
+        throw Failure{"unknown time '" + name + "' (neither seconds nor a row of the schedule)"};
+    return named->second + (sign == std::string::npos ? 0.0 : number(text.substr(sign)));
+}
+
 void Parser::setting(const std::vector<std::string>& w)
 {
     const std::string& key = w[0];
     if (key == "beat" && w.size() == 2) {
         score.tempo.setBeat(number(w[1]));
     } else if (key == "mark" && w.size() == 3) {
-        if (!score.tempo.mark(number(w[1]), number(w[2])))
+        if (!score.tempo.mark(number(w[1]), seconds(w[2])))
             throw Failure{"mark " + w[1] + " would make time run backwards"};
     } else if (key == "length" && w.size() == 2) {
-        score.length = number(w[1]);
+        score.length = seconds(w[1]);
     } else if (key == "fade" && w.size() == 3) {
-        score.fadeStart = number(w[1]);
-        score.fadeEnd = number(w[2]);
+        score.fadeStart = seconds(w[1]);
+        score.fadeEnd = seconds(w[2]);
     } else if (key == "master" || key == "delay" || key == "reverb") {
         for (size_t i = 1; i < w.size(); ++i) {
             const auto kv = split(w[i], '=');

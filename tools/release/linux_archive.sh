@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the portable Linux archive, which runs on a stock desktop: both programs built by the
 # `portable` preset (SDL2, SDL2_mixer and the engine linked statically from the prefix
-# tools/deps/linux.sh prints), data/, a README and the licences. Fails when the programs need
+# tools/deps/linux.sh prints), data/, a README, the demo's own licence (MIT) and the
+# licences of the libraries linked in. Fails when the programs need
 # a library a stock desktop lacks (tools/release/needed_libs.sh).
 #   linux_archive.sh DIST    writes DIST/jubilee-<version>-linux-x86_64.tar.gz, prints its path
 # The unpacked copy stays in build-portable/archive/<name>: ./release captures the video with it.
@@ -18,7 +19,7 @@ if [ -f build-portable/CMakeCache.txt ] &&
   fresh=(--fresh)
 fi
 JUBILEE_LINUX_DEPS="$prefix" cmake --preset portable "${fresh[@]}" >&2
-cmake --build build-portable -j2 --target jubilee jubilee-capture >&2
+cmake --build build-portable -j"$(nproc)" --target jubilee jubilee-capture packaging_files >&2
 
 version="$(build-portable/jubilee --version | cut -d' ' -f2)"
 name="jubilee-${version}-linux-x86_64"
@@ -31,6 +32,7 @@ done
 cp -r build-portable/data "$stage/data"
 cp build-portable/packaging/README.txt "$stage/README.txt"
 cp packaging/copyright "$stage/COPYRIGHT.txt"
+cp LICENSE "$stage/LICENSE.txt"
 cp "$prefix"/licenses/* "$stage/licenses/"
 cp "$prefix/VERSIONS" "$stage/licenses/VERSIONS.txt"
 tools/release/needed_libs.sh "$stage" >&2

@@ -26,7 +26,8 @@ vector3df surfaceNormal(const Surface& s, float u, float v)
     vector3df du = s.position(uc + e, vc) - s.position(uc - e, vc);
     vector3df dv = s.position(uc, vc + e) - s.position(uc, vc - e);
     vector3df n = du.crossProduct(dv);
-    if (n.getLengthSQ() < 1e-12f)
+    // Only where the two directions are parallel (a pole): a small surface's are short, not parallel.
+    if (n.getLengthSQ() <= 1e-8f * du.getLengthSQ() * dv.getLengthSQ())
         n = s.position(uc, vc);
     n.normalize();
     return s.inside ? -n : n;
@@ -75,6 +76,64 @@ void faceOutward(Surface& s, float u, float v, const vector3df& outward)
     const float e = 1e-3f;
     const vector3df n = (s.position(u + e, v) - s.position(u - e, v)).crossProduct(s.position(u, v + e) - s.position(u, v - e));
     s.inside = n.dotProduct(outward) < 0;
+}
+
+void addBlade(MeshPart& part, vector3df root, vector3df tip, core::vector2df chord, float thickness,
+              const vector3df& across, float uScale, float vScale)
+{
+    Surface s;
+    s.cols = 10;
+    s.rows = 16;
+    s.uScale = uScale;
+    s.vScale = vScale;
+    s.position = [=](float u, float v) {
+        const vector3df lead = root + (tip - root) * u;
+        const float length = chord.X + (chord.Y - chord.X) * u, a = v * 2 * PI;
+        const float thick = thickness * std::sqrt(std::fmax(0.0f, std::sin(PI * u)));
+        return lead + vector3df(0, 0, -length * (1 - std::cos(a)) / 2) + across * (thick * std::sin(a));
+    };
+    faceOutward(s, 0.5f, 0.25f, across);
+    addSurface(part, s);
+}
+
+void addBlockFace(MeshPart& part, const vector3df& a, const vector3df& b, const vector3df& out, float tile)
+{
+    // The two directions the face spans: the axes along which its corners differ.
+    const vector3df d = b - a;
+    const vector3df e1 = out.X != 0 ? vector3df(0, d.Y, 0) : vector3df(d.X, 0, 0);
+    const vector3df e2 = out.Z != 0 ? vector3df(0, d.Y, 0) : vector3df(0, 0, d.Z);
+    Surface s;
+    s.cols = s.rows = 1;
+    s.uScale = e1.getLength() / tile;
+    s.vScale = e2.getLength() / tile;
+    s.position = [=](float u, float v) { return a + e1 * u + e2 * v; };
+    faceOutward(s, 0.5f, 0.5f, out);
+    addSurface(part, s);
+}
+
+void addBlock(MeshPart& part, const vector3df& lo, const vector3df& hi, float tile)
+{
+    addBlockFace(part, lo, vector3df(lo.X, hi.Y, hi.Z), vector3df(-1, 0, 0), tile);
+    addBlockFace(part, vector3df(hi.X, lo.Y, lo.Z), hi, vector3df(1, 0, 0), tile);
+    addBlockFace(part, lo, vector3df(hi.X, lo.Y, hi.Z), vector3df(0, -1, 0), tile);
+    addBlockFace(part, vector3df(lo.X, hi.Y, lo.Z), hi, vector3df(0, 1, 0), tile);
+    addBlockFace(part, lo, vector3df(hi.X, hi.Y, lo.Z), vector3df(0, 0, -1), tile);
+    addBlockFace(part, vector3df(lo.X, lo.Y, hi.Z), hi, vector3df(0, 0, 1), tile);
+}
+
+void dropDegenerateTriangles(MeshPart& part)
+{
+    std::vector<u16> kept;
+    kept.reserve(part.indices.size());
+    for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
+        const vector3df& a = part.vertices[part.indices[i]].Pos;
+        const vector3df& b = part.vertices[part.indices[i + 1]].Pos;
+        const vector3df& c = part.vertices[part.indices[i + 2]].Pos;
+        if (a.equals(b) || b.equals(c) || c.equals(a))
+            continue;
+        kept.insert(kept.end(), part.indices.begin() + i, part.indices.begin() + i + 3);
+    }
+    part.indices.swap(kept);
 }
 
 void paintPart(MeshPart& part, const std::function<video::SColor(const vector3df&)>& colour)
@@ -181,13 +240,15 @@ bool plane(RecipeArgs& r, MeshParts& parts)
     return true;
 }
 
-// An axis-aligned box; each face is a surface of its own so edges stay sharp.
+// An axis-aligned box; each face is a surface of its own so edges stay sharp. `segments` cells
+// a side: lit per vertex, two boxes whose grids share their vertices' places shade alike.
 bool box(RecipeArgs& r, MeshParts& parts)
 {
     float size[3] = {1, 1, 1};
     paramFloats(r.params, "size", size, 3, r.ok);
     const bool inside = r.i("inside", 0) != 0;
     const float tiles = r.f("tiles", 1);
+    const int segments = r.i("segments", 1);
     MeshPart& part = parts.emplace_back();
     const vector3df h(size[0] / 2, size[1] / 2, size[2] / 2);
     const vector3df axes[3] = {vector3df(1, 0, 0), vector3df(0, 1, 0), vector3df(0, 0, 1)};
@@ -195,7 +256,7 @@ bool box(RecipeArgs& r, MeshParts& parts)
         for (int sign = -1; sign <= 1; sign += 2) {
             const vector3df n = axes[a] * float(sign), e1 = axes[(a + 1) % 3], e2 = axes[(a + 2) % 3];
             Surface s;
-            s.cols = s.rows = 1;
+            s.cols = s.rows = segments;
             s.uScale = s.vScale = tiles;
             s.inside = inside;
             s.position = [=](float u, float v) {
@@ -208,6 +269,22 @@ bool box(RecipeArgs& r, MeshParts& parts)
     return true;
 }
 
+// A blade from its leading edge's two ends, `root` and `tip`, its chord at each (`chord`) and
+// its thickness across `across`: fins and wings.
+bool blade(RecipeArgs& r, MeshParts& parts)
+{
+    float root[3] = {0, 0, 0}, tip[3] = {0, 1, 0}, chord[2] = {1, 0.5f}, across[3] = {1, 0, 0};
+    paramFloats(r.params, "root", root, 3, r.ok);
+    paramFloats(r.params, "tip", tip, 3, r.ok);
+    paramFloats(r.params, "chord", chord, 2, r.ok);
+    paramFloats(r.params, "across", across, 3, r.ok);
+    MeshPart& part = parts.emplace_back();
+    addBlade(part, vector3df(root[0], root[1], root[2]), vector3df(tip[0], tip[1], tip[2]), core::vector2df(chord[0], chord[1]),
+        r.f("thickness", 0.1f), vector3df(across[0], across[1], across[2]), r.f("uscale", 1), r.f("vscale", 1));
+    dropDegenerateTriangles(part);
+    return true;
+}
+
 // Every recipe by name; a scene's own recipes live in its own file (scene_meshes_NAME.cpp).
 const std::map<std::string, MeshRecipe>& recipes()
 {
@@ -217,6 +294,7 @@ const std::map<std::string, MeshRecipe>& recipes()
         {"lathe", lathe},
         {"plane", plane},
         {"box", box},
+        {"blade", blade},
         {"wendrix_trench", wendrixTrench},
         {"wendrix_fighter", wendrixFighter},
         {"zarnel_satellite", zarnelSatellite},

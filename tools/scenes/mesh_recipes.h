@@ -53,6 +53,24 @@ void addSurface(MeshPart& part, const Surface& surface);
 // which way is out instead of working out the winding of its parametrisation.
 void faceOutward(Surface& surface, float u, float v, const irr::core::vector3df& outward);
 
+// A thin aerofoil blade: `root` and `tip` are the leading-edge points, `chord` how far back
+// (toward -Z) the trailing edge lies at each; the thickness along `across` vanishes at both ends
+// so the blade is closed.
+void addBlade(MeshPart& part, irr::core::vector3df root, irr::core::vector3df tip, irr::core::vector2df chord,
+              float thickness, const irr::core::vector3df& across, float uScale, float vScale);
+
+// One face of an axis-aligned block: the rectangle with opposite corners `a` and `b` (equal in
+// one coordinate), its front toward `out`, the texture repeating every `tile` units.
+void addBlockFace(MeshPart& part, const irr::core::vector3df& a, const irr::core::vector3df& b,
+                  const irr::core::vector3df& out, float tile);
+// The six faces of the block from corner `lo` to corner `hi`, fronts outward.
+void addBlock(MeshPart& part, const irr::core::vector3df& lo, const irr::core::vector3df& hi, float tile);
+
+// Drops the triangles with two corners in one place (the poles of a surface whose end rows
+// collapse to a point): a closed surface then has every edge between exactly two triangles,
+// as a stencil shadow's silhouette needs.
+void dropDegenerateTriangles(MeshPart& part);
+
 constexpr float RECIPE_PI = 3.14159265358979f;
 
 // Smooth vertex colours for the part: `colour(position)`.

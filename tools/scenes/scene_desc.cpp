@@ -2,6 +2,7 @@
 #include "scene_desc.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -119,6 +120,18 @@ void addTextureUses(const std::vector<NodeDesc>& nodes, std::vector<TextureUse>&
 std::string describe(const DescError& error)
 {
     return error.line > 0 ? "line " + std::to_string(error.line) + ": " + error.what : error.what;
+}
+
+bool readSceneFile(const std::string& path, SceneDesc& scene, DescError& error)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = {0, "cannot read the description"};
+        return false;
+    }
+    return parseScene(text.str(), scene, error);
 }
 
 bool parseScene(const std::string& text, SceneDesc& scene, DescError& error)

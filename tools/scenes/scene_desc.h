@@ -54,6 +54,9 @@ std::string describe(const DescError& error);
 
 // Parses a description. False with `error` set on the first malformed line.
 bool parseScene(const std::string& text, SceneDesc& scene, DescError& error);
+// Reads the description in the file `path` and parses it. False with `error` set on an
+// unreadable file ("cannot read the description") or the first malformed line.
+bool readSceneFile(const std::string& path, SceneDesc& scene, DescError& error);
 
 // Every texture use of the scene's nodes, in the order of the description.
 std::vector<TextureUse> sceneTextureUses(const SceneDesc& scene);

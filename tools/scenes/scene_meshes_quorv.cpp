@@ -19,7 +19,17 @@ bool wall(RecipeArgs& r, MeshParts& parts)
     s.vScale = size[1] / tile;
     // u runs along +X and v down from the top, so the surface faces -Z.
     s.position = [=](float u, float v) { return core::vector3df((u - 0.5f) * size[0], (1 - v) * size[1], 0); };
-    addSurface(parts.emplace_back(), s);
+    MeshPart& face = parts.emplace_back();
+    addSurface(face, s);
+    const float thickness = r.f("thickness", 0), coping = r.f("coping", 0), w = size[0] / 2, h = size[1];
+    if (thickness > 0) {
+        addBlockFace(face, core::vector3df(-w, 0, 0), core::vector3df(-w, h, thickness), core::vector3df(-1, 0, 0), tile);
+        addBlockFace(face, core::vector3df(w, 0, 0), core::vector3df(w, h, thickness), core::vector3df(1, 0, 0), tile);
+        addBlockFace(face, core::vector3df(-w, h, 0), core::vector3df(w, h, thickness), core::vector3df(0, 1, 0), tile);
+    }
+    if (coping > 0)
+        addBlock(parts.emplace_back(), core::vector3df(-w - coping / 2, h, -coping / 2),
+            core::vector3df(w + coping / 2, h + coping, thickness + coping / 2), tile);
     return r.ok;
 }
 

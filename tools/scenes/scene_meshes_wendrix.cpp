@@ -92,26 +92,6 @@ void addPod(MeshPart& part, const std::vector<core::vector2df>& profile, vector3
     addSurface(part, s);
 }
 
-// A thin aerofoil blade: `root` and `tip` are the leading-edge points, `chord` how far back the
-// trailing edge lies at each; thickness vanishes at both ends so the blade is closed.
-void addBlade(MeshPart& part, vector3df root, vector3df tip, core::vector2df chord, float thickness,
-              const vector3df& across, float uScale, float vScale)
-{
-    Surface s;
-    s.cols = 10;
-    s.rows = 16;
-    s.uScale = uScale;
-    s.vScale = vScale;
-    s.position = [=](float u, float v) {
-        const vector3df lead = root + (tip - root) * u;
-        const float length = chord.X + (chord.Y - chord.X) * u, a = v * 2 * PI;
-        const float thick = thickness * std::sqrt(std::fmax(0.0f, std::sin(PI * u)));
-        return lead + vector3df(0, 0, -length * (1 - std::cos(a)) / 2) + across * (thick * std::sin(a));
-    };
-    faceOutward(s, 0.5f, 0.25f, across);
-    addSurface(part, s);
-}
-
 } // namespace
 
 bool wendrixFighter(RecipeArgs& r, MeshParts& parts)
@@ -134,5 +114,6 @@ bool wendrixFighter(RecipeArgs& r, MeshParts& parts)
     }
     addBlade(hull, vector3df(0, 0.3f, -0.6f) * k, vector3df(0, 1.7f, -1.9f) * k, core::vector2df(1.7f, 0.6f) * k,
         0.1f * k, vector3df(1, 0, 0), us, vs);
+    dropDegenerateTriangles(hull);
     return true;
 }

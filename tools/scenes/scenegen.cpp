@@ -2,8 +2,6 @@
 // ROOT/data/oldies/NAME.irr, with its generated meshes in ROOT/data/oldies/NAME/. Textures the
 // scene names must already lie under ROOT. Stops the build with one line on any fault.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <irrlicht.h>
 
@@ -47,14 +45,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string source = argv[2];
-    std::ifstream in(source);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in)
-        return fail(source, "cannot read the description");
     SceneDesc scene;
     DescError error;
-    if (!parseScene(text.str(), scene, error))
+    if (!readSceneFile(source, scene, error))
         return fail(source, describe(error));
     std::error_code unentered;
     std::filesystem::current_path(argv[1], unentered);

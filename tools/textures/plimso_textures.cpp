@@ -11,114 +11,90 @@ namespace {
 Image makePlimsoBrain()
 {
     const int size = 256;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float blotch = fbm(x / 32.0f, y / 32.0f, 8, 4, 51);
-            const float vein = fbm(x / 16.0f + 7, y / 16.0f, 16, 3, 53);
-            Rgba c = mix(hex(0xe89a9a), hex(0xffd0c8), blotch);
-            const float line = 1 - smooth(0.0f, 0.035f, std::abs(vein - 0.5f));
-            c = mix(c, hex(0x9a1a3a), line * 0.7f);
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const float blotch = fbm(x / 32.0f, y / 32.0f, 8, 4, 51);
+        const float vein = fbm(x / 16.0f + 7, y / 16.0f, 16, 3, 53);
+        Rgba c = mix(hex(0xe89a9a), hex(0xffd0c8), blotch);
+        const float line = 1 - smooth(0.0f, 0.035f, std::abs(vein - 0.5f));
+        c = mix(c, hex(0x9a1a3a), line * 0.7f);
+        return c;
+    });
 }
 
 // Worn black and cream checker tiles, tileable.
+// Painted at 512 pixels from its 256-unit design: the floor runs up to the camera.
 Image makePlimsoTiles()
 {
-    const int size = 256;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const bool cream = ((x / 128) + (y / 128)) % 2 == 0;
-            const float dirt = fbm(x / 32.0f, y / 32.0f, 8, 5, 61);
-            Rgba c = cream ? mix(hex(0xf0e6c8), hex(0xb8a888), dirt) : mix(hex(0x101018), hex(0x303040), dirt);
-            const int dx = std::min(x % 128, 128 - x % 128), dy = std::min(y % 128, 128 - y % 128);
-            c = mix(hex(0x2a2420), c, smooth(0.0f, 2.0f, static_cast<float>(std::min(dx, dy))));
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintScaled(256, 256, 2, [&](float x, float y) -> Rgba {
+        const bool cream = (static_cast<int>(x / 128) + static_cast<int>(y / 128)) % 2 == 0;
+        const float dirt = fbm(x / 32.0f, y / 32.0f, 8, 6, 61);
+        Rgba c = cream ? mix(hex(0xf0e6c8), hex(0xb8a888), dirt) : mix(hex(0x101018), hex(0x303040), dirt);
+        const float mx = std::fmod(x, 128.0f), my = std::fmod(y, 128.0f);
+        const float d = std::fmin(std::fmin(mx, 128 - mx), std::fmin(my, 128 - my));
+        return mix(hex(0x2a2420), c, smooth(0.0f, 2.0f, d));
+    });
 }
 
 // Lab wall: dark purple panels with glowing green readout strips.
 Image makePlimsoWall()
 {
     const int width = 512, height = 256;
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float grime = fbm(x / 32.0f, y / 32.0f, 16, 4, 71);
-            Rgba c = mix(hex(0x1a0e2c), hex(0x4a3070), grime);
-            const int px = x % 128, py = y % 128;
-            const float seam = static_cast<float>(std::min(std::min(px, 128 - px), std::min(py, 128 - py)));
-            c = mix(hex(0x06040a), c, smooth(0.0f, 3.0f, seam));
-            // A readout strip in each panel: bars of green whose lengths come from the noise.
-            if (py > 80 && py < 112 && px > 16 && px < 112 && (py / 6) % 2 == 0) {
-                const float len = 16 + 96 * fbm(x / 128 * 3.0f + py, 1.0f, 64, 1, 73);
-                if (px < len)
-                    c = mix(hex(0x30ff80), hex(0xe0ffe0), 0.3f * grime);
-            }
-            image.at(x, y) = c;
+    return paintImage(width, height, [&](int x, int y) -> Rgba {
+        const float grime = fbm(x / 32.0f, y / 32.0f, 16, 4, 71);
+        Rgba c = mix(hex(0x1a0e2c), hex(0x4a3070), grime);
+        const int px = x % 128, py = y % 128;
+        const float seam = static_cast<float>(std::min(std::min(px, 128 - px), std::min(py, 128 - py)));
+        c = mix(hex(0x06040a), c, smooth(0.0f, 3.0f, seam));
+        // A readout strip in each panel: bars of green whose lengths come from the noise.
+        if (py > 80 && py < 112 && px > 16 && px < 112 && (py / 6) % 2 == 0) {
+            const float len = 16 + 96 * fbm(x / 128 * 3.0f + py, 1.0f, 64, 1, 73);
+            if (px < len)
+                c = mix(hex(0x30ff80), hex(0xe0ffe0), 0.3f * grime);
         }
-    }
-    return image;
+        return c;
+    });
 }
 
 // Brushed steel with engraved rings, tileable.
 Image makePlimsoMetal()
 {
     const int size = 256;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float brush = fbm(x / 64.0f, y / 1.5f, 4, 3, 81);
-            Rgba c = mix(hex(0x5a6470), hex(0xd8e0e8), brush);
-            const int ring = y % 64;
-            if (ring < 3)
-                c = mix(c, hex(0x181c20), 0.8f);
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const float brush = fbm(x / 64.0f, y / 1.5f, 4, 3, 81);
+        Rgba c = mix(hex(0x5a6470), hex(0xd8e0e8), brush);
+        const int ring = y % 64;
+        if (ring < 3)
+            c = mix(c, hex(0x181c20), 0.8f);
+        return c;
+    });
 }
 
 // Faint streaks of reflection on black, for an additive bell jar.
 Image makePlimsoGlass()
 {
     const int size = 256;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            // Two soft vertical highlights, as a curved pane reflects a room's windows.
-            const float a = std::exp(-std::pow((x - 60) / 10.0f, 2.0f)), b = std::exp(-std::pow((x - 90) / 4.0f, 2.0f));
-            const float tint = 0.10f + 0.06f * fbm(x / 32.0f, y / 32.0f, 8, 3, 91);
-            Rgba c = mix(hex(0x000000), hex(0x60a0c0), tint);
-            c = mix(c, hex(0xe0f4ff), std::min(1.0f, 0.7f * a + 0.5f * b));
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        // Two soft vertical highlights, as a curved pane reflects a room's windows.
+        const float a = std::exp(-std::pow((x - 60) / 10.0f, 2.0f)), b = std::exp(-std::pow((x - 90) / 4.0f, 2.0f));
+        const float tint = 0.10f + 0.06f * fbm(x / 32.0f, y / 32.0f, 8, 3, 91);
+        Rgba c = mix(hex(0x000000), hex(0x60a0c0), tint);
+        c = mix(c, hex(0xe0f4ff), std::min(1.0f, 0.7f * a + 0.5f * b));
+        return c;
+    });
 }
 
 // A violet-white spark, for additive billboards.
 Image makePlimsoSpark()
 {
     const int size = 128;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
-            const float r = std::hypot(dx, dy) / (size / 2.0f);
-            const float glow = std::pow(std::max(0.0f, 1 - r), 2.5f);
-            const float rays = std::pow(std::max(0.0f, 1 - std::min(std::abs(dx), std::abs(dy)) / 3.0f), 2.0f) * (1 - r);
-            Rgba c = mix(hex(0x8020ff), hex(0xffffff), glow);
-            image.at(x, y) = mix(hex(0x000000), c, std::min(1.0f, glow * 1.5f + std::max(0.0f, rays)));
-        }
-    }
-    return image;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const float dx = x + 0.5f - size / 2.0f, dy = y + 0.5f - size / 2.0f;
+        const float r = std::hypot(dx, dy) / (size / 2.0f);
+        const float glow = std::pow(std::max(0.0f, 1 - r), 2.5f);
+        const float rays = std::pow(std::max(0.0f, 1 - std::min(std::abs(dx), std::abs(dy)) / 3.0f), 2.0f) * (1 - r);
+        Rgba c = mix(hex(0x8020ff), hex(0xffffff), glow);
+        return mix(hex(0x000000), c, std::min(1.0f, glow * 1.5f + std::max(0.0f, rays)));
+    });
 }
 
 } // namespace

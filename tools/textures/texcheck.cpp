@@ -4,9 +4,7 @@
 // Stops the build with one line on a texture with no recipe or a recipe named nowhere, naming
 // the file to fix. A program apart from texgen, so that the textures do not depend on the parser.
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "recipes.h"
@@ -32,15 +30,8 @@ const TextureUse* firstUnknown(const std::vector<TextureUse>& uses)
 // The textures a scene names, read with the scene parser itself; false with `error` set.
 bool sceneTextures(const std::string& path, std::vector<TextureUse>& uses, DescError& error)
 {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
     SceneDesc scene;
-    if (!in) {
-        error = {0, "cannot read the description"};
-        return false;
-    }
-    if (!parseScene(text.str(), scene, error))
+    if (!readSceneFile(path, scene, error))
         return false;
     uses = sceneTextureUses(scene);
     return true;

@@ -64,6 +64,30 @@ float fbm(float x, float y, int period, int octaves, uint32_t seed)
     return sum / total;
 }
 
+float skyStars(int x, int y, int width, float density, uint32_t seed)
+{
+    constexpr int CELL = 4;
+    const int cells = width / CELL;
+    const int cx = x / CELL, cy = y / CELL;
+    float light = 0;
+    for (int j = cy - 1; j <= cy + 1; ++j) {
+        for (int i = cx - 1; i <= cx + 1; ++i) {
+            const int wrapped = ((i % cells) + cells) % cells;
+            if ((hash(wrapped, j, seed) & 0xffff) / 65536.0f >= density)
+                continue;
+            const uint32_t h = hash(wrapped, j, seed + 1);
+            const float sx = i * CELL + 0.5f + (h & 0xff) / 256.0f * (CELL - 1);
+            const float sy = j * CELL + 0.5f + ((h >> 8) & 0xff) / 256.0f * (CELL - 1);
+            const float k = ((h >> 16) & 0xff) / 255.0f;
+            const float brightness = 0.2f + 0.8f * k * k * k;
+            const float sigma = 0.45f + 0.35f * k * k;
+            const float dx = x + 0.5f - sx, dy = y + 0.5f - sy;
+            light += brightness * std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
+        }
+    }
+    return std::fmin(1.0f, light);
+}
+
 Rgba mix(const Rgba& a, const Rgba& b, float t)
 {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

@@ -9,51 +9,34 @@ namespace {
 
 constexpr float PI = 3.14159265f;
 
-// Pin-point stars from a hash of the pixel: about one pixel in `rarity`, of random brightness.
-float starAt(int x, int y, uint32_t rarity)
-{
-    uint32_t h = static_cast<uint32_t>(x) * 2654435761u ^ static_cast<uint32_t>(y) * 40503u;
-    h = (h ^ (h >> 15)) * 2246822519u;
-    h ^= h >> 13;
-    return h % rarity == 0 ? 0.3f + 0.7f * ((h >> 20) & 0xff) / 255.0f : 0.0f;
-}
-
-// Stars over a teal and magenta nebula, wraps around.
+// Stars over a teal and magenta nebula, wraps around; 2048 pixels round, the stars points.
 Image makeZarnelSpace()
 {
-    const int width = 1024, height = 512;
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float u = x / 128.0f, v = y / 128.0f;
-            const float cloud = fbm(u, v, 8, 5, 301), dust = fbm(u * 2 + 5, v * 2, 16, 4, 302);
-            Rgba c = mix(hex(0x010208), hex(0x0a3a4a), smooth(0.5f, 0.85f, cloud) * 0.8f);
-            c = mix(c, hex(0x6a1458), smooth(0.55f, 0.9f, dust) * 0.6f);
-            c = mix(c, hex(0xffffff), starAt(x, y, 90));
-            c = mix(c, hex(0xbfd8ff), starAt(x + 7, y + 3, 900) > 0 ? 1.0f : 0.0f);
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    const int width = 2048, height = 1024;
+    return paintImage(width, height, [&](int x, int y) -> Rgba {
+        const float u = x / 256.0f, v = y / 256.0f;
+        const float cloud = fbm(u, v, 8, 7, 301), dust = fbm(u * 2 + 5, v * 2, 16, 6, 302);
+        Rgba c = mix(hex(0x010208), hex(0x0a3a4a), smooth(0.5f, 0.85f, cloud) * 0.8f);
+        c = mix(c, hex(0x6a1458), smooth(0.55f, 0.9f, dust) * 0.6f);
+        c = mix(c, hex(0xffffff), skyStars(x, y, width, 0.12f, 90));
+        return mix(c, hex(0xbfd8ff), skyStars(x + 7, y + 3, width, 0.01f, 900));
+    });
 }
 
-// Banded amber gas giant with a storm, wraps around.
+// Banded amber gas giant with a storm, wraps around; painted at 1024 x 512 from its 512 x 256
+// design, so the planet is at most about once magnified where it is largest on screen.
 Image makeZarnelPlanet()
 {
     const int width = 512, height = 256;
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float warp = fbm(x / 64.0f, y / 32.0f, 8, 4, 411) - 0.5f;
-            const float band = 0.5f + 0.5f * std::sin((y / static_cast<float>(height) + 0.08f * warp) * PI * 14);
-            Rgba c = mix(hex(0x7a3a14), hex(0xf0c080), band);
-            c = mix(c, hex(0xfff0d8), smooth(0.6f, 0.9f, fbm(x / 16.0f, y / 8.0f, 32, 3, 412)) * 0.3f);
-            const float storm = std::hypot((x - 340) / 28.0f, (y - 150) / 16.0f);
-            c = mix(c, hex(0xc03a1a), (1 - smooth(0.6f, 1.0f, storm)) * 0.9f);
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintScaled(width, height, 2, [&](float x, float y) -> Rgba {
+        const float warp = fbm(x / 64.0f, y / 32.0f, 8, 5, 411) - 0.5f;
+        const float band = 0.5f + 0.5f * std::sin((y / static_cast<float>(height) + 0.08f * warp) * PI * 14);
+        Rgba c = mix(hex(0x7a3a14), hex(0xf0c080), band);
+        c = mix(c, hex(0xfff0d8), smooth(0.6f, 0.9f, fbm(x / 16.0f, y / 8.0f, 32, 4, 412)) * 0.3f);
+        const float storm = std::hypot((x - 340) / 28.0f, (y - 150) / 16.0f);
+        c = mix(c, hex(0xc03a1a), (1 - smooth(0.6f, 1.0f, storm)) * 0.9f);
+        return c;
+    });
 }
 
 // The planet's rings: bands across u, transparent gaps in alpha.
@@ -76,54 +59,42 @@ Image makeZarnelRing()
 Image makeZarnelFoil()
 {
     const int size = 256;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float crinkle = fbm(x / 16.0f, y / 16.0f, 16, 5, 501);
-            const float facet = std::fabs(fbm(x / 8.0f, y / 8.0f, 32, 2, 502) - 0.5f) * 2;
-            Rgba c = mix(hex(0x6a4008), hex(0xffd870), crinkle);
-            c = mix(c, hex(0xfff8d0), smooth(0.7f, 0.95f, facet));
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const float crinkle = fbm(x / 16.0f, y / 16.0f, 16, 5, 501);
+        const float facet = std::fabs(fbm(x / 8.0f, y / 8.0f, 32, 2, 502) - 0.5f) * 2;
+        Rgba c = mix(hex(0x6a4008), hex(0xffd870), crinkle);
+        c = mix(c, hex(0xfff8d0), smooth(0.7f, 0.95f, facet));
+        return c;
+    });
 }
 
 // Blue solar cells in a silver frame, tileable.
 Image makeZarnelSolar()
 {
     const int size = 256;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const int cx = x % 32, cy = y % 32;
-            const bool frame = cx < 2 || cy < 2;
-            const float sheen = 0.5f + 0.5f * std::sin((x + 2 * y) * 0.02f);
-            Rgba c = mix(hex(0x0a1a5a), hex(0x2a5ab0), sheen * 0.7f + 0.3f * fbm(x / 32.0f, y / 32.0f, 8, 2, 601));
-            if (cx % 8 == 0)
-                c = mix(c, hex(0x8aa0c0), 0.35f); // the cells' fine contact lines
-            image.at(x, y) = frame ? hex(0xc8ccd4) : c;
-        }
-    }
-    return image;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const int cx = x % 32, cy = y % 32;
+        const bool frame = cx < 2 || cy < 2;
+        const float sheen = 0.5f + 0.5f * std::sin((x + 2 * y) * 0.02f);
+        Rgba c = mix(hex(0x0a1a5a), hex(0x2a5ab0), sheen * 0.7f + 0.3f * fbm(x / 32.0f, y / 32.0f, 8, 2, 601));
+        if (cx % 8 == 0)
+            c = mix(c, hex(0x8aa0c0), 0.35f); // the cells' fine contact lines
+        return frame ? hex(0xc8ccd4) : c;
+    });
 }
 
 // A petal: white at the root to magenta at the tip, with veins.
 Image makeZarnelPetal()
 {
     const int size = 128;
-    Image image(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float u = x / static_cast<float>(size), v = y / static_cast<float>(size); // v: root to tip
-            Rgba c = mix(hex(0xfff4e0), hex(0xe0207a), smooth(0.1f, 0.7f, v));
-            c = mix(c, hex(0x60104a), smooth(0.85f, 1.0f, v) * 0.5f);
-            const float vein = std::fabs(std::sin((u - 0.5f) * PI * 9 / (0.3f + v)));
-            c = mix(c, hex(0xffd0e8), (1 - smooth(0.0f, 0.15f, vein)) * 0.4f * (1 - v));
-            image.at(x, y) = c;
-        }
-    }
-    return image;
+    return paintImage(size, size, [&](int x, int y) -> Rgba {
+        const float u = x / static_cast<float>(size), v = y / static_cast<float>(size); // v: root to tip
+        Rgba c = mix(hex(0xfff4e0), hex(0xe0207a), smooth(0.1f, 0.7f, v));
+        c = mix(c, hex(0x60104a), smooth(0.85f, 1.0f, v) * 0.5f);
+        const float vein = std::fabs(std::sin((u - 0.5f) * PI * 9 / (0.3f + v)));
+        c = mix(c, hex(0xffd0e8), (1 - smooth(0.0f, 0.15f, vein)) * 0.4f * (1 - v));
+        return c;
+    });
 }
 
 } // namespace
