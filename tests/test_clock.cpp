@@ -157,8 +157,9 @@ TEST(FrameLoopRest, WhatIsLeftOfTheShortestTurnAndTheSameRestWhilePaused)
         EXPECT_EQ(restAfterTurnMs(c.turnMs, c.paused), c.restMs) << c.turnMs << (c.paused ? " paused" : "");
 }
 
-// The governor's rule: a step down when slower than the target, a step up only when the larger
-// picture would still leave headroom, never past the whole area or below about half each side.
+// The governor's rule: a step down when clearly slower than the target, a step up only when the
+// larger picture would still leave headroom, never past the whole area or below about half each
+// side. A machine that waits for a 60 Hz display's refresh (16.7 ms a frame) keeps its step.
 TEST(PictureScale, StepsDownWhenSlowUpWithHeadroomWithinTheSteps)
 {
     const double target = 1000.0 / 60;
@@ -169,7 +170,8 @@ TEST(PictureScale, StepsDownWhenSlowUpWithHeadroomWithinTheSteps)
         int next;
     } cases[] = {
         {0, 20, 1},       {0, 16, 0},   {0, 5, 0},      // the whole area at most
-        {3, 17, 4},       {3, 16, 3},   {3, 11.5, 3},   // 11.5 ms grows to 14.6 at step 2: no headroom
+        {0, 17.2, 0},     {0, 18, 0},                   // a refresh a frame, give or take: kept
+        {3, 19, 4},       {3, 16, 3},   {3, 11.5, 3},   // 11.5 ms grows to 14.6 at step 2: no headroom
         {3, 10, 2},       {last, 40, last},             // about half each side at least
         {last, 10, last - 1}, {-1, 20, 1}, {last + 3, 10, last - 1},
     };

@@ -12,7 +12,7 @@ double targetFrameMs(double refreshHz)
 int nextPictureStep(int step, double recentMs, double targetMs)
 {
     step = std::min(std::max(step, 0), PICTURE_SCALE_STEPS - 1);
-    if (recentMs > targetMs)
+    if (recentMs > targetMs * SLOW_MARGIN)
         return std::min(step + 1, PICTURE_SCALE_STEPS - 1);
     if (step == 0)
         return 0;

@@ -14,9 +14,12 @@ constexpr int PICTURE_SCALE_STEPS = sizeof PICTURE_SCALES / sizeof PICTURE_SCALE
 double targetFrameMs(double refreshHz);
 
 // The step after frames of `recentMs` (their mean, drawn at `step`) against `targetMs`: one step
-// down when they were slower than the target; one step up when the frames, their pixel work
-// grown by the larger area, would still take at most HEADROOM of the target; else the same step.
-// Steps stay within 0 and PICTURE_SCALE_STEPS - 1.
+// down when they were slower than SLOW_MARGIN times the target (a machine that waits for the
+// display's refresh takes one refresh a frame, give or take a millisecond, and must stay where
+// it is); one step up when the frames, their pixel work grown by the larger area, would still
+// take at most HEADROOM of the target; else the same step. Steps stay within 0 and
+// PICTURE_SCALE_STEPS - 1.
+constexpr double SLOW_MARGIN = 1.1;
 constexpr double HEADROOM = 0.85;
 int nextPictureStep(int step, double recentMs, double targetMs);
 
