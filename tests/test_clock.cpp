@@ -6,6 +6,7 @@
 #include "core/demo.h"
 #include "core/player_options.h"
 #include "core/fx.h"
+#include "core/picture_scale.h"
 #include "test_support.h"
 
 namespace {
@@ -177,6 +178,83 @@ TEST_F(FrameLoopTest, EscapePressedEndsTheLoopBeforeTheNextFrameReleaseAloneDoes
     EXPECT_TRUE(receiver.OnEvent(key));
     EXPECT_FALSE(loopGoesOn());
     EXPECT_EQ(counter.times.size(), 1u);
+}
+
+// The loop rests only what is left of its shortest turn, so a slow frame is followed by the next
+// at once; paused it rests as long as ever.
+TEST(FrameLoopRest, WhatIsLeftOfTheShortestTurnAndTheSameRestWhilePaused)
+{
+    const struct {
+        int turnMs;
+        bool paused;
+        int restMs;
+    } cases[] = {
+        {0, false, MIN_TURN_MS},  {3, false, MIN_TURN_MS - 3}, {MIN_TURN_MS - 1, false, 1},
+        {MIN_TURN_MS, false, 0},  {40, false, 0},              {-5, false, MIN_TURN_MS}, // a timer going back
+        {0, true, PAUSED_REST_MS}, {40, true, PAUSED_REST_MS},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(restAfterTurnMs(c.turnMs, c.paused), c.restMs) << c.turnMs << (c.paused ? " paused" : "");
+}
+
+// The governor's rule: a step down when clearly slower than the target, a step up only when the
+// larger picture would still leave headroom, never past the whole area or below about half each
+// side. A machine that waits for a 60 Hz display's refresh (16.7 ms a frame) keeps its step.
+TEST(PictureScale, StepsDownWhenSlowUpWithHeadroomWithinTheSteps)
+{
+    const double target = 1000.0 / 60;
+    const int last = PICTURE_SCALE_STEPS - 1;
+    const struct {
+        int step;
+        double recentMs;
+        int next;
+    } cases[] = {
+        {0, 20, 1},       {0, 16, 0},   {0, 5, 0},      // the whole area at most
+        {0, 17.2, 0},     {0, 18, 0},                   // a refresh a frame, give or take: kept
+        {3, 19, 4},       {3, 16, 3},   {3, 11.5, 3},   // 11.5 ms grows to 14.6 at step 2: no headroom
+        {3, 10, 2},       {last, 40, last},             // about half each side at least
+        {last, 10, last - 1}, {-1, 20, 1}, {last + 3, 10, last - 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nextPictureStep(c.step, c.recentMs, target), c.next) << c.step << " at " << c.recentMs << " ms";
+    EXPECT_GE(PICTURE_SCALES[last], 0.5f);
+    for (int i = 1; i <= last; ++i)
+        EXPECT_LT(PICTURE_SCALES[i], PICTURE_SCALES[i - 1]);
+
+    const struct {
+        double hz, ms;
+    } targets[] = {{0, 1000.0 / 60}, {144, 1000.0 / 60}, {60, 1000.0 / 60}, {50, 20}, {24, 1000.0 / 30}};
+    for (const auto& t : targets)
+        EXPECT_DOUBLE_EQ(targetFrameMs(t.hz), t.ms) << t.hz << " Hz";
+    EXPECT_EQ(scaledSide(720, 0.5f), 360);
+    EXPECT_EQ(scaledSide(1280, 0.71f), 909);
+    EXPECT_EQ(scaledSide(1, 0.5f), 1);
+}
+
+// The governor moves one step per run of frames, the first frame after a change left out, and
+// not at all when turned off.
+TEST(PictureScale, TheGovernorMovesOneStepPerRunOfFramesAndOffNever)
+{
+    const double target = 1000.0 / 60;
+    PictureGovernor off(target, false), on(target, true);
+    std::vector<int> steps;
+    for (int frame = 0; frame < 3 * (PictureGovernor::GOVERNED_FRAMES + 1); ++frame) {
+        off.frameShown(40);
+        on.frameShown(40);
+        steps.push_back(on.step());
+    }
+    EXPECT_EQ(off.step(), 0);
+    EXPECT_EQ(off.scale(), 1.0f);
+    const int run = PictureGovernor::GOVERNED_FRAMES + 1;
+    EXPECT_EQ(steps[run - 2], 0);
+    EXPECT_EQ(steps[run - 1], 1);
+    EXPECT_EQ(steps[2 * run - 1], 2);
+    EXPECT_EQ(steps.back(), 3);
+    EXPECT_EQ(on.scale(), PICTURE_SCALES[3]);
+    // Fast frames raise it again, a step per run.
+    for (int frame = 0; frame < run; ++frame)
+        on.frameShown(2);
+    EXPECT_EQ(on.step(), 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include <irrlicht.h>
@@ -136,6 +137,41 @@ TEST_F(FinishPass, DrawsTheSamePictureOverAMultisampledFramebufferObjectAsOverTh
     EXPECT_LT(brightness(onWindow, 2, 2), brightness(plain, 2, 2) - 5);
     EXPECT_GT(brightness(onWindow, 130, 90), brightness(plain, 130, 90) + 5);
     EXPECT_EQ(onWindow, offScreenPicture);
+}
+
+// The governor's smaller picture: drawn into the lower left half of each side, it is scaled up
+// over the whole viewport, and shows what the full-size picture shows.
+TEST_F(FinishPass, ScalesAHalfSizePictureInTheLowerLeftCornerUpToTheWholeViewport)
+{
+    ASSERT_TRUE(finishPassLoaded());
+    driver->beginScene(true, true, video::SColor(0xff000000));
+    drawPicture();
+    drawFinishPass();
+    const std::vector<u8> full = readPixels();
+    driver->endScene();
+
+    // The same picture at half size each way in GL's lower left corner; the rest stays black.
+    driver->beginScene(true, true, video::SColor(0xff000000));
+    driver->setViewPort(core::recti(0, HEIGHT / 2, WIDTH / 2, HEIGHT));
+    driver->draw2DRectangle(video::SColor(CLEAR_COLOUR), core::recti(0, 0, WIDTH, HEIGHT));
+    driver->draw2DRectangle(video::SColor(0xffffffff), core::recti(140, 70, 180, 110));
+    driver->setViewPort(core::recti(0, 0, WIDTH, HEIGHT));
+    drawFinishPass(0.5f);
+    const std::vector<u8> scaled = readPixels();
+    driver->endScene();
+
+    long difference = 0;
+    for (size_t i = 0; i < full.size(); ++i)
+        difference += std::abs(int(full[i]) - int(scaled[i]));
+    // Only the square's edges, soft where scaled up, differ.
+    EXPECT_LT(double(difference) / full.size(), 3.0);
+    // The square, and the corners on both sides of the half-size picture's edge.
+    for (const int* at : {(const int[2]){160, 90}, (const int[2]){2, 2}, (const int[2]){WIDTH - 3, HEIGHT - 3},
+                          (const int[2]){2, HEIGHT - 3}, (const int[2]){WIDTH - 3, 2}})
+        EXPECT_NEAR(brightness(scaled, at[0], at[1]), brightness(full, at[0], at[1]), 6) << at[0] << "," << at[1];
+    // The glow 10 pixels from the square is there, a little weaker (102 against 83 when written):
+    // it is blurred from a picture of a quarter the pixels.
+    EXPECT_NEAR(brightness(scaled, 130, 90), brightness(full, 130, 90), 25);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ double FrameFigures::fixedMs() const
     double effects = 0;
     for (int i = 0; i < TIMELINE_ROWS; ++i)
         effects += drawn[i] ? ownMs[i] : 0;
-    return frameMs - effects - finishMs;
+    return attributedMs - effects - finishMs;
 }
 
 Bench::Bench(double leftOutMs)
@@ -111,8 +111,10 @@ void Bench::stepDone(const char* step)
 void Bench::before(int, Phase phase)
 {
     if (phase == FINISH) {
-        glFinish();
-        rowStartMs = nowMs();
+        if (attributing) {
+            glFinish();
+            rowStartMs = nowMs();
+        }
         return;
     }
     if (phase != RENDER) {
@@ -120,6 +122,8 @@ void Bench::before(int, Phase phase)
         stamp("init pass");
         return;
     }
+    if (!attributing)
+        return;
     if (!queriesOpen)
         openQueries();
     glFinish(); // the work queued before this effect is not its cost
@@ -134,8 +138,10 @@ void Bench::before(int, Phase phase)
 void Bench::after(int row, Phase phase)
 {
     if (phase == FINISH) {
-        glFinish();
-        figures.back().finishMs = nowMs() - rowStartMs;
+        if (attributing) {
+            glFinish();
+            figures.back().finishMs = nowMs() - rowStartMs;
+        }
         return;
     }
     const char* name = timeline[row].name;
@@ -146,10 +152,12 @@ void Bench::after(int row, Phase phase)
         stamp(std::string(phase == INIT ? "init " : "prewarm ") + name);
         return;
     }
-    glFinish();
     FrameFigures& frame = figures.back();
-    frame.ownMs[row] = nowMs() - rowStartMs;
     frame.drawn[row] = true;
+    if (!attributing)
+        return;
+    glFinish();
+    frame.ownMs[row] = nowMs() - rowStartMs;
     if (gl.end) {
         gl.end(GL_PRIMITIVES_GENERATED);
         GLuint64 count = 0;
@@ -171,11 +179,21 @@ void Bench::frameStarts(int timeMs)
     }
     figures.emplace_back();
     figures.back().timeMs = timeMs;
+    attributing = true;
+    frameStartMs = nowMs();
+}
+
+void Bench::wholeFrameStarts()
+{
+    glFinish();
+    figures.back().attributedMs = nowMs() - frameStartMs;
+    attributing = false;
     frameStartMs = nowMs();
 }
 
 void Bench::frameEnds(double leftOut)
 {
+    glFinish();
     figures.back().frameMs = nowMs() - frameStartMs - leftOut;
 }
 
@@ -267,9 +285,10 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     std::fprintf(out, "%-16s %8zu %10.2f %10.2f", "empty frame", bench.emptyFrames().size(), emptyMedian, emptyP95);
     if (!reference.empty())
         std::fprintf(out, " %10.2f %9.2fx", referenceAt(TIMELINE_ROWS), emptyMedian / referenceAt(TIMELINE_ROWS));
-    std::fprintf(out, "\n(own: the row's render to a finished frame; puffs, finish, fixed: the puff cloud, the\n"
-                      " finishing pass and the rest of the frame in the row's frames; medians. Fragments:\n"
-                      " fragment-shader invocations.)\n");
+    std::fprintf(out, "\n(median, p95: the whole frame as the player draws it. own, puffs, finish, fixed: from a\n"
+                      " second drawing of each frame with a glFinish around each effect and the finishing pass,\n"
+                      " which makes it slower: the row's render, the puff cloud, the finishing pass and the rest\n"
+                      " of that frame in the row's frames; medians. Fragments: fragment-shader invocations.)\n");
     std::fprintf(out, "start-up: %.0f ms\n", bench.startupMs());
     for (const StartupStep& step : bench.startupSteps())
         std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);

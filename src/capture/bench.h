@@ -1,7 +1,9 @@
-// What --bench, --bench-out and --plot measure: per frame, each effect's own cost (from before
-// its render to after a glFinish), the triangles it sends and, where the driver counts them, the
-// fragments it shades; the frame's fixed cost (clear, layout area, present); and start-up by step.
-// The capture run installs a Bench as the timeline's probe and brackets each frame with it.
+// What --bench, --bench-out and --plot measure: per frame, the whole frame as the player draws it;
+// then, from a second drawing of the same frame with a glFinish around each effect (which makes
+// that drawing slower: 10-20 % on llvmpipe), each effect's own cost, the triangles it sends and,
+// where the driver counts them, the fragments it shades, and the frame's fixed cost (clear,
+// layout area, present); and start-up by step. The capture run installs a Bench as the timeline's probe and
+// brackets each frame's two drawings with it.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +16,15 @@
 
 struct FrameFigures {
     int timeMs = 0;
-    double frameMs = 0;            // the whole frame, read-back excluded
+    double frameMs = 0;            // the whole frame as the player draws it, read-back excluded
+    double attributedMs = 0;       // the whole frame drawn with a glFinish around each effect
     bool drawn[TIMELINE_ROWS] = {}; // the row's render ran in this frame
     double ownMs[TIMELINE_ROWS] = {};
     uint64_t triangles[TIMELINE_ROWS] = {};
     uint64_t fragments[TIMELINE_ROWS] = {};
     double finishMs = 0; // the finishing pass, to a finished frame
-    // What the frame costs outside the effects and the finishing pass.
+    // What the frame costs outside the effects and the finishing pass, in the drawing with a
+    // glFinish around each.
     double fixedMs() const;
 };
 
@@ -41,8 +45,11 @@ public:
     void after(int row, Phase phase) override;
     void stepDone(const char* step) override;
 
-    // Around each drawFrame; `leftOutMs` (read-back) is taken off the frame's time.
+    // A frame is drawn twice: frameStarts, the drawing that attributes its cost to the effects,
+    // wholeFrameStarts, the drawing as the player draws it, frameEnds. `leftOutMs` (read-back)
+    // is taken off the second drawing's time. Each drawing is timed to a finished frame.
     void frameStarts(int timeMs);
+    void wholeFrameStarts();
     void frameEnds(double leftOutMs);
     // Clear and present only, `count` times: the empty-frame baseline.
     void measureEmptyFrames(int count);
@@ -63,6 +70,7 @@ private:
     double stepStartMs = 0;      // on the bench's clock
     double rowStartMs = 0;
     double frameStartMs = 0;
+    bool attributing = false; // in the frame's first drawing
     double startup = -1;
     double leftOutMs = 0;
     bool queriesOpen = false;

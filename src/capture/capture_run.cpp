@@ -170,14 +170,17 @@ void drawCaptureFrame(Run& run, int timeMs, bool still, bool fixed)
 {
     const bool kept = still || (fixed && run.wantVideo);
     double readbackMs = 0;
-    if (run.bench)
-        run.bench->frameStarts(timeMs);
     // The engine draws at the picture's size whatever the window's, into the bound framebuffer.
     video::IVideoDriver* driver = device->getVideoDriver();
     const core::dimension2du size(run.options.width, run.options.height);
     if (driver->getScreenSize() != size)
         driver->OnResize(size);
     run.frame.bind();
+    if (run.bench) {
+        run.bench->frameStarts(timeMs);
+        drawFrame(timeMs);
+        run.bench->wholeFrameStarts();
+    }
     drawFrame(timeMs, [&] {
         if (!kept)
             return;

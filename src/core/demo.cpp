@@ -12,13 +12,16 @@
 
 #include "core/data_watch.h"
 #include "core/finish_pass.h"
+#include "core/frame_times.h"
 #include "core/fx.h"
 #include "core/graphics_needs.h"
 #include "core/music.h"
 #include "core/player_view.h"
+#include "core/picture_scale.h"
 #include "core/report.h"
 #include "core/text_objects.h"
 #include "platform/quit_signals.h"
+#include "platform/software_renderer.h"
 #include "platform/window.h"
 #include "text/layout_area.h"
 
@@ -38,6 +41,7 @@ PlayerCommand pendingCommands[PENDING_CAPACITY];
 int pendingCount = 0;
 bool altHeld = false;
 bool mouseMoved = false;
+bool samplesForRenderer = false; // the player's choice (runDemo): no multisampling in software
 Schedule schedule = {nullptr, 0, nullptr, 0.0};
 
 int demoLengthMs()
@@ -106,6 +110,13 @@ int DemoClock::tick(u32 now)
     return lastMs;
 }
 
+int restAfterTurnMs(int turnMs, bool paused)
+{
+    if (paused)
+        return PAUSED_REST_MS;
+    return turnMs < MIN_TURN_MS ? MIN_TURN_MS - std::max(turnMs, 0) : 0;
+}
+
 void DemoClock::togglePause(u32 now)
 {
     const int ms = tick(now);
@@ -145,7 +156,8 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     params.Fullscreen = false;
     params.Stencilbuffer = true;
     params.Vsync = true;
-    params.AntiAlias = 16;
+    // A software rasteriser shades every sample: 4 samples halve the player's frame rate.
+    params.AntiAlias = samplesForRenderer && rendererDrawsInSoftware() ? 0 : 16;
     params.HandleSRGB = false;
     params.WithAlphaChannel = false;
     params.Doublebuffer = true;
@@ -237,14 +249,24 @@ bool loopGoesOn()
     return true;
 }
 
-void drawFrame(int timeMs, const std::function<void()>& beforePresent)
+void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pictureScale)
 {
     frameTimeMs = timeMs;
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
+    const core::recti area = driver->getViewPort();
+    // Only the finishing pass scales a smaller picture up to the whole area.
+    const float scale = pictureScale < 1.0f && finishPassLoaded() ? pictureScale : 1.0f;
+    if (scale < 1.0f) {
+        const s32 height = scaledSide(area.getHeight(), scale);
+        driver->setViewPort(core::recti(area.UpperLeftCorner.X, area.LowerRightCorner.Y - height,
+                                        area.UpperLeftCorner.X + scaledSide(area.getWidth(), scale),
+                                        area.LowerRightCorner.Y));
+    }
     updateEffects(schedule.rows, schedule.count, timeMs, schedule.transition);
-    drawFinishPass();
+    driver->setViewPort(area);
+    drawFinishPass(scale);
     if (beforePresent)
         beforePresent();
     driver->endScene();
@@ -257,9 +279,11 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent)
     }
 }
 
-bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool watch)
+bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool watch, FrameTimes* frameTimes,
+             bool fullSize)
 {
     installQuitSignals();
+    samplesForRenderer = true;
     if (watch)
         setReportSink(reportToStderr);
     std::unique_ptr<DataWatch> dataWatch(watch ? new DataWatch("data", rows) : nullptr);
@@ -275,7 +299,12 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
     PlayerView view(rows);
     int shownMs = -1;
     int idleTurns = 0;
+    // The display's refresh is not known to the engine: the target is 60 frames a second.
+    PictureGovernor governor(targetFrameMs(0), !fullSize);
+    if (frameTimes)
+        frameTimes->start();
     while (loopGoesOn()) {
+        const u32 turnStart = timer->getRealTime();
         const u32 now = timer->getRealTime();
         bool keyed = false;
         for (PlayerCommand command; (command = takePlayerCommand()).kind != PlayerCommand::NONE; keyed = true)
@@ -291,10 +320,19 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
         // been resized or uncovered), and the machine is left alone in between.
         const bool same = clock.paused() && timeMs == shownMs && !keyed;
         idleTurns = same ? idleTurns + 1 : 0;
-        if (!same || idleTurns % 8 == 0)
-            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), timer->getRealTime()); });
+        const bool draws = !same || idleTurns % 8 == 0;
+        if (draws) {
+            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), timer->getRealTime()); },
+                      governor.scale());
+            if (frameTimes)
+                frameTimes->frameShown(timeMs, governor.scale());
+        }
         shownMs = timeMs;
-        device->sleep(clock.paused() ? 30 : 10, false);
+        const int turnMs = static_cast<int>(timer->getRealTime() - turnStart);
+        if (draws && !clock.paused())
+            governor.frameShown(turnMs);
+        if (const int rest = restAfterTurnMs(turnMs, clock.paused()))
+            device->sleep(rest, false);
     }
 
     stopDemo();

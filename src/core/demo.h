@@ -13,6 +13,7 @@
 #include "core/player_keys.h"
 
 struct Schedule;
+class FrameTimes;
 
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
 extern bool running;                // cleared by Escape and by the show's end
@@ -49,8 +50,13 @@ bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {}
 // the show and its music starting at demo time `fromMs`; the player's keys pause and seek
 // both together. With `watch`, what reads a file the build rewrites under data/ is set up
 // again as it plays (core/data_watch.h), and reports go to standard error, never to a box.
-// False only when the device cannot be created.
-bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, bool watch = false);
+// `frameTimes`, when given, records every frame shown. Where the renderer draws in software
+// (rendererDrawsInSoftware) the window has no multisampling; startDemo alone (the capture)
+// always asks for it. Unless `fullSize`, the picture is drawn smaller, down to about half each
+// side, while the frames are slower than the target (PictureGovernor). False only when the
+// device cannot be created.
+bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, bool watch = false,
+             FrameTimes* frameTimes = nullptr, bool fullSize = false);
 
 // Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
 // it, a test drawing frames without start-up sets it itself. The rows must outlive the loop.
@@ -71,10 +77,20 @@ void stopDemo();
 // it was destroyed.
 bool loopGoesOn();
 
-// Draws the frame for demo time `timeMs` (clear, layout area, effects, present) and counts it;
-// every 100th frame writes the frame rate into the window caption. `beforePresent`, when
-// given, runs after the effects and before the frame is presented (to read it back).
-void drawFrame(int timeMs, const std::function<void()>& beforePresent = {});
+// Draws the frame for demo time `timeMs` (clear, layout area, effects, finishing pass, present)
+// and counts it; every 100th frame writes the frame rate into the window caption. `beforePresent`,
+// when given, runs after the finishing pass and before the frame is presented (to read it back).
+// Below 1, `pictureScale` has the effects draw into that share of each side of the layout area
+// and the finishing pass scale their picture up to the whole area (without the pass: full size).
+void drawFrame(int timeMs, const std::function<void()>& beforePresent = {}, float pictureScale = 1.0f);
+
+// The loop's rest after a turn that took `turnMs` (from the turn's start to the frame's present):
+// paused, 30 ms; else what is left of the shortest turn, MIN_TURN_MS, and nothing after a turn
+// that took that long or longer. The frame rate stays bounded (100 fps at most) and a fast machine
+// idles between frames, while a slow one spends every millisecond drawing.
+constexpr int MIN_TURN_MS = 10;
+constexpr int PAUSED_REST_MS = 30;
+int restAfterTurnMs(int turnMs, bool paused);
 
 // The player's demo clock over a millisecond timer: at the first reading it shows `fromMs`, then
 // runs with the timer; paused it stands still; a seek moves it and it runs on from there. It

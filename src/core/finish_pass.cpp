@@ -12,6 +12,7 @@
 
 #include "core/demo.h"
 #include "core/fx.h"
+#include "core/picture_scale.h"
 #include "core/report.h"
 #include "platform/process.h"
 
@@ -263,13 +264,14 @@ void drawGraded(const GLint area[4], GLint drawFramebuffer)
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }
 
-// The pass over the current viewport, the caller's GL state kept.
-void drawFinished()
+// The pass over the current viewport, the caller's GL state kept; the picture is `scale` of it.
+void drawFinished(float scale)
 {
     GLint area[4], drawFramebuffer = 0, readFramebuffer = 0, program = 0;
     glGetIntegerv(GL_VIEWPORT, area);
     if (area[2] <= 0 || area[3] <= 0)
         return;
+    const GLint picture[4] = {area[0], area[1], scaledSide(area[2], scale), scaledSide(area[3], scale)};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
@@ -285,8 +287,13 @@ void drawFinished()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The picture is resolved already: one sample a pixel is as good and cheaper to write.
     glDisable(GL_MULTISAMPLE);
-    fitTargets(area[2], area[3]);
-    takePicture(area, drawFramebuffer);
+    fitTargets(picture[2], picture[3]);
+    takePicture(picture, drawFramebuffer);
+    // Read texel for pixel at full size; scaled up, between texels.
+    const GLint filter = picture[2] == area[2] && picture[3] == area[3] ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, pass.targets[PICTURE].texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     drawGlow();
     drawGraded(area, drawFramebuffer);
     pass.gl.useProgram(static_cast<GLuint>(program));
@@ -321,18 +328,18 @@ void initFinishPass()
     // Drawn once with rasterisation off, as the effects' prewarms are: the driver readies the
     // shaders before the first frame of the show.
     glEnable(GL_RASTERIZER_DISCARD);
-    drawFinished();
+    drawFinished(1.0f);
     glDisable(GL_RASTERIZER_DISCARD);
 }
 
-void drawFinishPass()
+void drawFinishPass(float pictureScale)
 {
     if (!pass.loaded)
         return;
     FxProbe* const probe = fxProbe();
     if (probe)
         probe->before(-1, FxProbe::FINISH);
-    drawFinished();
+    drawFinished(pictureScale);
     if (probe)
         probe->after(-1, FxProbe::FINISH);
 }

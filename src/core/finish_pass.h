@@ -13,8 +13,10 @@
 // are made again in a frame whose area has another size).
 void initFinishPass();
 // Finishes the frame drawn so far in the current viewport; does nothing where the pass did not
-// load. Leaves the GL state as it found it (bindings, viewport, enables, program).
-void drawFinishPass();
+// load. Leaves the GL state as it found it (bindings, viewport, enables, program). A picture
+// drawn at `pictureScale` of each side (scaledSide) in the viewport's lower left corner, GL's
+// origin, is scaled up to the whole viewport.
+void drawFinishPass(float pictureScale = 1.0f);
 // Releases the shaders, textures and framebuffers while the GL context is still there.
 void releaseFinishPass();
 // True while the pass is loaded and draws (for tests).

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/demo.h"
 
@@ -28,6 +30,11 @@ std::vector<OptionDoc> playerOptionDocs(double showLength)
         {"--from", "T", "start the show and its music T seconds in (0 <= T < " + wholeSeconds(showLength) + ")"},
         {"--watch", "", "while it plays, set up again what reads a file the build rewrites under data/ "
                         "(a shader, a texture, a scene, the music ...), at the same demo time"},
+        {"--full-size", "", "always draw the picture at the window's size (by default it is drawn smaller, "
+                            "to half each side at the least, and scaled up while the machine cannot keep 60 "
+                            "frames a second)"},
+        {"--frame-times", "FILE", "write every frame shown to FILE as CSV when the show ends: its demo time, "
+                                  "the real ms since the frame before, the picture's scale, the rows drawn"},
         {"--help", "", "print the usage, the options and the keys, and exit"},
         {"--version", "", "print the version and exit"},
     };
@@ -35,7 +42,8 @@ std::vector<OptionDoc> playerOptionDocs(double showLength)
 
 std::string playerHelp(double showLength)
 {
-    return "usage: jubilee [w] [--from T] [--watch] [--help] [--version]\n\n"
+    return "usage: jubilee [w] [--from T] [--watch] [--full-size] [--frame-times FILE] [--help]\n"
+           "               [--version]\n\n"
            "A self-running real-time audiovisual demo with music, "
         + wholeSeconds(showLength) + " seconds long.\n\n" + optionHelpLines(playerOptionDocs(showLength), 19)
         + "\nKeys while it plays:\n" + keyHelpLines(playerKeyDocs(), 19)
@@ -46,9 +54,19 @@ std::string playerHelp(double showLength)
 PlayerArguments playerArguments(const std::vector<std::string>& rest)
 {
     PlayerArguments arguments;
-    for (const std::string& argument : rest) {
-        if (argument == "--watch") {
-            arguments.watch = true;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        const std::string& argument = rest[i];
+        if (argument == "--watch" || argument == "--full-size") {
+            (argument == "--watch" ? arguments.watch : arguments.fullSize) = true;
+            continue;
+        }
+        if (argument == "--frame-times") {
+            if (i + 1 >= rest.size() || rest[i + 1].empty()) {
+                arguments.error = "--frame-times needs a file name";
+                return arguments;
+            }
+            std::error_code error; // the program changes into its data folder's parent
+            arguments.frameTimes = std::filesystem::absolute(rest[++i], error).string();
             continue;
         }
         if (!arguments.commandLine.empty())

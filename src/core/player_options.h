@@ -18,7 +18,11 @@ std::string playerHelp(double showLength);
 struct PlayerArguments {
     std::string commandLine; // the other arguments, one space apart (wantsWindow reads it)
     bool watch = false;      // --watch
+    bool fullSize = false;   // --full-size
+    std::string frameTimes;  // --frame-times FILE, made absolute; empty: none
+    std::string error;       // why the arguments are unusable; empty: they are usable
 };
 
-// Takes --watch out of the arguments and joins the rest into the command-line text.
+// Takes --watch, --full-size and --frame-times FILE out of the arguments and joins the rest into
+// the command-line text. A --frame-times without a file name sets `error`.
 PlayerArguments playerArguments(const std::vector<std::string>& rest);
