@@ -301,10 +301,10 @@ TEST_P(ConsoleAnswer, ReachesTheConsoleAndRedirectedStreams)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ConsoleAnswer,
-    ::testing::Values(Answer{"Help", {"--help"}, 0, true, "usage: jubilee [w] [--from T] [--help] [--version]"},
+    ::testing::Values(Answer{"Help", {"--help"}, 0, true, "usage: jubilee [w] [--from T]"},
                       Answer{"Version", {"--version"}, 0, true, "jubilee " JUBILEE_VERSION},
                       Answer{"UsageError", {"--from", "x"}, 2, false,
-                             "jubilee: --from needs a number of seconds, not \"x\""}),
+                             "jubilee: --from takes a time in seconds"}),
     [](const ::testing::TestParamInfo<Answer>& info) { return std::string(info.param.name); });
 
 struct Refusal {
