@@ -264,6 +264,27 @@ void drawGraded(const GLint area[4], GLint drawFramebuffer)
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }
 
+// Clears the framebuffer bound for drawing outside `area` (x, y, width, height) to black: the
+// bars beside a picture of another shape stay black whatever spilled onto them (under load,
+// llvmpipe was seen to leave level-1 pixels in the column beside the picture's edge).
+void clearOutside(const GLint area[4])
+{
+    const core::dimension2du size = device->getVideoDriver()->getScreenSize();
+    const GLint w = static_cast<GLint>(size.Width), h = static_cast<GLint>(size.Height);
+    const GLint right = area[0] + area[2], top = area[1] + area[3];
+    const GLint bars[4][4] = {{0, 0, area[0], h}, {right, 0, w - right, h}, {area[0], 0, area[2], area[1]},
+                              {area[0], top, area[2], h - top}};
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const auto& bar : bars) {
+        if (bar[2] <= 0 || bar[3] <= 0)
+            continue;
+        glScissor(bar[0], bar[1], bar[2], bar[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 // The pass over the current viewport, the caller's GL state kept; the picture is `scale` of it.
 void drawFinished(float scale)
 {
@@ -296,6 +317,7 @@ void drawFinished(float scale)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     drawGlow();
     drawGraded(area, drawFramebuffer);
+    clearOutside(area);
     pass.gl.useProgram(static_cast<GLuint>(program));
     pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
     pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
