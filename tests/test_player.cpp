@@ -279,8 +279,11 @@ TEST_F(Player, TheMusicStartsAtTheGivenTimeAndJumpsWithASeek)
     const double jumpMs = 4500.0 + lagAfter * 1000.0 / RATE;
     std::printf("the seek moved the music by %.1f ms; the disk driver was %.1f to %.1f ms behind the picture\n",
                 jumpMs, behindBefore, behindAfter);
-    EXPECT_GT(jumpMs, 5000.0 + behindBefore - 150.0);
-    EXPECT_LT(jumpMs, 5000.0 + behindAfter + 150.0);
+    // The player moves the music to the picture whenever the two drift 150 ms apart, so on a
+    // loaded machine the jump may carry one such correction on top of the seek; a seek that did
+    // not happen, or went elsewhere, is seconds off.
+    EXPECT_GT(jumpMs, 5000.0 + behindBefore - 400.0);
+    EXPECT_LT(jumpMs, 5000.0 + behindAfter + 400.0);
 }
 
 TEST_F(Player, MSilencesTheMusicWhileThePictureGoesOnAndBringsItBack)
