@@ -6,9 +6,6 @@
 #include <irrlicht.h>
 
 #include <functional>
-#include <vector>
-
-#include "core/command_docs.h"
 
 #include "core/player_keys.h"
 
