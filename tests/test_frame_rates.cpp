@@ -23,12 +23,18 @@ const Still STILLS[] = {
 };
 
 // Captures the still at `s.at` into `out`, after the frames at `fps` from `s.from` when `fps`
-// is not 0 (--bench-out makes the capture draw every frame of its rate), else alone.
+// is not 0 (--bench-out makes the capture draw every frame of its rate), else alone. A quarter
+// of the pixels of the default size: what a frame leaves behind for the next one (a node moved,
+// a counter, a blend state) shows at any size, and the 840 frames before the stills are most of
+// the test's time.
 bool capture(const std::string& folder, const Still& s, int fps, const std::string& out, std::string& errors)
 {
-    std::vector<std::string> more;
-    if (fps)
-        more = {"--fps", std::to_string(fps), "--from", s.from, "--until", s.at, "--bench-out", out + ".csv"};
+    std::vector<std::string> more = {"--size", "640x360"};
+    if (fps) {
+        const std::vector<std::string> before = {"--fps", std::to_string(fps), "--from",       s.from,
+                                                 "--until", s.at,              "--bench-out", out + ".csv"};
+        more.insert(more.end(), before.begin(), before.end());
+    }
     return captureStills(folder, s.at, out, &errors, more);
 }
 
