@@ -41,9 +41,10 @@ public:
     void render(double time, int timeMs) override;
 
     irr::video::SColorf color{0.0f, 0.0f, 0.0f, 1.0f};
-    // False before init: every puff covers the whole texture square, as the cloud was first
-    // drawn (a reference for comparisons; about three times the shaded fragments).
-    bool fitted = true;
+    // A start-up setting, read by init (set it before the init pass): with `squares` every puff
+    // covers the whole texture square, as the cloud was first drawn (a reference for
+    // comparisons; about three times the shaded fragments); else each is fitted (the show's).
+    void setSquares(bool squares) { fitted = !squares; }
 
     // The puff node while the effect is initialised, else null (for tests).
     irr::scene::IMeshSceneNode* node() const { return puffNode; }
@@ -59,6 +60,7 @@ private:
     // The sprite pass: one point a puff; empty with squares.
     std::vector<irr::video::S3DVertex> sprites;
     irr::video::SMaterial spriteMaterial;
+    bool fitted = true;
 };
 
 extern PuffPtsFx puffPtsFx;
