@@ -21,6 +21,7 @@
 #include "fx/ramps.h"
 #include "fx/scene_fx.h"
 #include "text/layout_area.h"
+#include "text/texture_matrices.h"
 
 using namespace irr;
 
@@ -351,6 +352,8 @@ bool PuffPtsFx::init()
         setUpMaterial(spriteMaterial, spriteType, texture);
         spriteMaterial.Thickness = constants.maxSprite;
     }
+    holdTextureMatrices(puffNode);
+    holdTextureMatrices(spriteMaterial);
 
     initialized = true;
     return true;
