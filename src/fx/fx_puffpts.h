@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fx.h"
+#include "fx/shader_constants.h"
 
 // The polygon every puff is drawn in: corners (u, v) in the puff texture's square, -1..1 on
 // each axis (u = -1 is the texture's left edge, v = -1 its first row), in order around it.
@@ -57,8 +58,8 @@ private:
     PuffPtsShaderCallBack* callback = nullptr;
     irr::scene::ISceneManager* sceneManager = nullptr;
     irr::scene::IMeshSceneNode* puffNode = nullptr;
-    // The sprite pass: one point a puff; empty with squares.
-    std::vector<irr::video::S3DVertex> sprites;
+    // The sprite pass: one point a puff, in a buffer of its own; none with squares.
+    StaticPoints sprites;
     irr::video::SMaterial spriteMaterial;
     bool fitted = true;
 };
