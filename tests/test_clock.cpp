@@ -128,12 +128,10 @@ protected:
     {
         NullDeviceTest::SetUp();
         setSchedule({&row, 1, &transition, 195.0});
-        running = true;
     }
     void TearDown() override
     {
         setSchedule({nullptr, 0, nullptr, 0.0});
-        running = true;
         NullDeviceTest::TearDown();
     }
     CountingFx counter;
@@ -149,7 +147,7 @@ TEST_F(FrameLoopTest, TheEndDrawsTheFrameThatReaches195SecondsAndOneMore)
         timeMs += 10;
     }
     EXPECT_EQ(counter.times, (std::vector<double>{194.98, 194.99, 195.0, 195.01}));
-    EXPECT_FALSE(running);
+    EXPECT_TRUE(showEnded());
 }
 
 TEST_F(FrameLoopTest, EscapePressedEndsTheLoopBeforeTheNextFrameReleaseAloneDoesNot)
@@ -160,17 +158,17 @@ TEST_F(FrameLoopTest, EscapePressedEndsTheLoopBeforeTheNextFrameReleaseAloneDoes
     key.KeyInput.Key = irr::KEY_ESCAPE;
     key.KeyInput.PressedDown = false;
     EXPECT_FALSE(receiver.OnEvent(key));
-    EXPECT_TRUE(running);
+    EXPECT_FALSE(showEnded());
 
     key.KeyInput.Key = irr::KEY_KEY_A;
     key.KeyInput.PressedDown = true;
     EXPECT_FALSE(receiver.OnEvent(key));
-    EXPECT_TRUE(running);
+    EXPECT_FALSE(showEnded());
     key.KeyInput.Key = irr::KEY_SPACE; // a player key: kept for the loop, the demo goes on
     EXPECT_TRUE(receiver.OnEvent(key));
     EXPECT_EQ(takePlayerCommand().kind, PlayerCommand::TOGGLE_PAUSE);
     EXPECT_EQ(takePlayerCommand().kind, PlayerCommand::NONE);
-    EXPECT_TRUE(running);
+    EXPECT_FALSE(showEnded());
 
     ASSERT_TRUE(loopGoesOn());
     drawFrame(1000);

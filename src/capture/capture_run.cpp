@@ -101,7 +101,7 @@ int startRun(Run& run)
         run.bench = std::make_unique<Bench>(msSince(referenceStart));
         setFxProbe(run.bench.get());
     }
-    puffPtsFx.fitted = !options.puffSquares;
+    puffPtsFx.setSquares(options.puffSquares);
     // The frames' framebuffer exists before the init pass, which measures the driver's point
     // sprites where they will be drawn.
     std::string refusal;

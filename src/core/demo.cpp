@@ -28,70 +28,131 @@
 using namespace irr;
 
 IrrlichtDevice* device = nullptr;
-bool running = true;
 
 namespace {
-EventReceiver eventReceiver;
-int frameCount = 0;
-int frameTimeMs = 0; // the demo time of the last frame drawn
-// Keys pressed and not yet carried out, oldest first: during the start-up several can come
-// before the loop's first turn. When full, later keys are dropped.
-constexpr int PENDING_CAPACITY = 16;
-PlayerCommand pendingCommands[PENDING_CAPACITY];
-int pendingCount = 0;
-bool altHeld = false;
-bool mouseMoved = false;
-bool samplesForRenderer = false; // the player's choice (runDemo): no multisampling in software
-Schedule schedule = {nullptr, 0, nullptr, 0.0};
+// The frame loop's state, with one owner: the schedule it runs over, the device's event
+// receiver and what the player's keys and the mouse leave for the loop's next turn, the frames
+// drawn, and the show's end, decided in goesOn alone. The receiver, loopGoesOn and drawFrame
+// only tell it what happened.
+class FrameLoop {
+public:
+    // A new show over `rows`: nothing pending, nothing drawn, not ended.
+    void start(const Schedule& rows)
+    {
+        schedule = rows;
+        pendingCount = 0;
+        altHeld = mouseMoved = quitAsked = ended = false;
+        frameCount = lastFrameMs = 0;
+    }
 
-int demoLengthMs()
-{
-    return static_cast<int>(schedule.length * 1000);
-}
+    // The one place the show ends: at once after a quit key, SIGINT or SIGTERM, or a closed or
+    // destroyed window; one frame after the frame that reached the show's length. Once ended it
+    // stays ended.
+    bool goesOn()
+    {
+        if (quitAsked || quitSignalled() || windowClosed())
+            ended = true;
+        if (ended)
+            return false;
+        ended = lastFrameMs >= lengthMs(); // this frame is the last
+        return true;
+    }
+
+    bool showEnded() const { return ended; }
+    int lengthMs() const { return static_cast<int>(schedule.length * 1000); }
+
+    // Counts the frame at `timeMs`; true for every 100th, whose frame rate goes to the caption.
+    bool frameDrawn(int timeMs)
+    {
+        lastFrameMs = timeMs;
+        return ++frameCount % 100 == 0;
+    }
+
+    // Notes what `event` asks of the loop; true when it was a player key.
+    bool takeEvent(const SEvent& event)
+    {
+        trackAlt(event, altHeld);
+        if (event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == EMIE_MOUSE_MOVED)
+            mouseMoved = true;
+        const PlayerCommand command = playerCommandFor(event, altHeld);
+        if (command.kind == PlayerCommand::NONE)
+            return false;
+        if (command.kind == PlayerCommand::QUIT)
+            quitAsked = true;
+        else if (pendingCount < PENDING_CAPACITY)
+            pendingCommands[pendingCount++] = command;
+        return true;
+    }
+
+    PlayerCommand takeCommand()
+    {
+        if (pendingCount == 0)
+            return {};
+        const PlayerCommand command = pendingCommands[0];
+        std::copy(pendingCommands + 1, pendingCommands + pendingCount, pendingCommands);
+        --pendingCount;
+        return command;
+    }
+
+    bool takeMouseMoved()
+    {
+        const bool moved = mouseMoved;
+        mouseMoved = false;
+        return moved;
+    }
+
+    EventReceiver eventReceiver; // the device's: it hands every event to takeEvent
+    Schedule schedule = {nullptr, 0, nullptr, 0.0};
+    // The player's choice (runDemo) for the device it starts: no multisampling in software.
+    bool samplesForRenderer = false;
+
+private:
+    // Keys pressed and not yet carried out, oldest first: during the start-up several can come
+    // before the loop's first turn. When full, later keys are dropped.
+    static constexpr int PENDING_CAPACITY = 16;
+    PlayerCommand pendingCommands[PENDING_CAPACITY];
+    int pendingCount = 0;
+    bool altHeld = false;
+    bool mouseMoved = false;
+    bool quitAsked = false; // a quitting key was pressed
+    bool ended = false;
+    int frameCount = 0;
+    int lastFrameMs = 0; // the demo time of the last frame drawn
+};
+
+FrameLoop frameLoop;
 } // namespace
 
 double demoLength()
 {
-    return schedule.length;
+    return frameLoop.schedule.length;
 }
 
 void setSchedule(const Schedule& rows)
 {
-    schedule = rows;
+    frameLoop.start(rows);
+}
+
+bool showEnded()
+{
+    return frameLoop.showEnded();
 }
 
 EventReceiver::~EventReceiver() = default;
 
 bool EventReceiver::OnEvent(const SEvent& event)
 {
-    trackAlt(event, altHeld);
-    if (event.EventType == EET_MOUSE_INPUT_EVENT && event.MouseInput.Event == EMIE_MOUSE_MOVED)
-        mouseMoved = true;
-    const PlayerCommand command = playerCommandFor(event, altHeld);
-    if (command.kind == PlayerCommand::NONE)
-        return false;
-    if (command.kind == PlayerCommand::QUIT)
-        running = false;
-    else if (pendingCount < PENDING_CAPACITY)
-        pendingCommands[pendingCount++] = command;
-    return true;
+    return frameLoop.takeEvent(event);
 }
 
 bool takeMouseMoved()
 {
-    const bool moved = mouseMoved;
-    mouseMoved = false;
-    return moved;
+    return frameLoop.takeMouseMoved();
 }
 
 PlayerCommand takePlayerCommand()
 {
-    if (pendingCount == 0)
-        return {};
-    const PlayerCommand command = pendingCommands[0];
-    std::copy(pendingCommands + 1, pendingCommands + pendingCount, pendingCommands);
-    --pendingCount;
-    return command;
+    return frameLoop.takeCommand();
 }
 
 int DemoClock::tick(u32 now)
@@ -157,14 +218,14 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
     params.Stencilbuffer = true;
     params.Vsync = true;
     // A software rasteriser shades every sample: 4 samples halve the player's frame rate.
-    params.AntiAlias = samplesForRenderer && rendererDrawsInSoftware() ? 0 : 16;
+    params.AntiAlias = frameLoop.samplesForRenderer && rendererDrawsInSoftware() ? 0 : 16;
     params.HandleSRGB = false;
     params.WithAlphaChannel = false;
     params.Doublebuffer = true;
     params.IgnoreInput = false;
     params.Stereobuffer = false;
     params.HighPrecisionFPU = false;
-    params.EventReceiver = &eventReceiver;
+    params.EventReceiver = &frameLoop.eventReceiver;
     params.WindowId = nullptr;
     params.LoggingLevel = ELL_INFORMATION;
     params.DisplayAdapter = 0;
@@ -215,7 +276,7 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
     createTextObjects();
     if (probe)
         probe->stepDone("text objects");
-    initEffects(schedule.rows, schedule.count);
+    initEffects(frameLoop.schedule.rows, frameLoop.schedule.count);
     initFinishPass();
     if (probe)
         probe->stepDone("finishing pass");
@@ -225,7 +286,7 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
 void stopDemo()
 {
     deleteTextObjects();
-    releaseEffects(schedule.rows, schedule.count);
+    releaseEffects(frameLoop.schedule.rows, frameLoop.schedule.count);
     releaseFinishPass();
     closeMusic();
     if (device) {
@@ -237,21 +298,11 @@ void stopDemo()
 
 bool loopGoesOn()
 {
-    if (!device || !device->run())
-        return false;
-    // SIGINT, SIGTERM or a destroyed window end the demo as Escape does.
-    if (quitSignalled() || windowClosed())
-        running = false;
-    if (!running)
-        return false;
-    if (frameTimeMs >= demoLengthMs())
-        running = false;
-    return true;
+    return device && device->run() && frameLoop.goesOn();
 }
 
 void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pictureScale)
 {
-    frameTimeMs = timeMs;
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
@@ -264,6 +315,7 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pic
                                         area.UpperLeftCorner.X + scaledSide(area.getWidth(), scale),
                                         area.LowerRightCorner.Y));
     }
+    const Schedule& schedule = frameLoop.schedule;
     updateEffects(schedule.rows, schedule.count, timeMs, schedule.transition);
     driver->setViewPort(area);
     drawFinishPass(scale);
@@ -271,8 +323,7 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pic
         beforePresent();
     driver->endScene();
 
-    ++frameCount;
-    if (frameCount % 100 == 0) {
+    if (frameLoop.frameDrawn(timeMs)) {
         wchar_t caption[64];
         std::swprintf(caption, 64, L"Demo - fps: %d", driver->getFPS());
         device->setWindowCaption(caption);
@@ -283,7 +334,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
              bool fullSize)
 {
     installQuitSignals();
-    samplesForRenderer = true;
+    frameLoop.samplesForRenderer = true;
     if (watch)
         setReportSink(reportToStderr);
     std::unique_ptr<DataWatch> dataWatch(watch ? new DataWatch("data", rows) : nullptr);

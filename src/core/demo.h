@@ -13,7 +13,6 @@ struct Schedule;
 class FrameTimes;
 
 extern irr::IrrlichtDevice* device; // null before creation and after shut-down
-extern bool running;                // cleared by Escape and by the show's end
 
 // The length in seconds of the schedule set (setSchedule): the show's end; 0 before one is set.
 double demoLength();
@@ -55,8 +54,9 @@ bool initDevice(const char* commandLine, irr::core::dimension2du windowSize = {}
 bool runDemo(const Schedule& schedule, const char* commandLine, int fromMs = 0, bool watch = false,
              FrameTimes* frameTimes = nullptr, bool fullSize = false);
 
-// Makes `schedule` the rows the passes and drawFrame run over (none until set); startDemo sets
-// it, a test drawing frames without start-up sets it itself. The rows must outlive the loop.
+// Makes `schedule` the rows the passes and drawFrame run over (none until set) and starts the
+// frame loop anew: no key waiting, no frame drawn, the show not ended. startDemo sets it, a test
+// drawing frames without start-up sets it itself. The rows must outlive the loop.
 void setSchedule(const Schedule& schedule);
 
 // Start-up up to and including the init pass over `schedule` (reports and returns false when
@@ -70,9 +70,11 @@ void stopDemo();
 
 // The start of a frame-loop iteration: pumps the device's events, and answers whether this
 // frame is drawn. Ends the loop one frame after the clock reaches the demo's length, and at
-// once after SIGINT or SIGTERM (see installQuitSignals), when the window was closed or when
-// it was destroyed.
+// once after a quitting key (Escape, q), SIGINT or SIGTERM (see installQuitSignals), when the
+// window was closed or when it was destroyed. False too while the device is gone or closing.
 bool loopGoesOn();
+// Whether the show has ended (loopGoesOn's decision), until setSchedule starts another.
+bool showEnded();
 
 // Draws the frame for demo time `timeMs` (clear, layout area, effects, finishing pass, present)
 // and counts it; every 100th frame writes the frame rate into the window caption. `beforePresent`,

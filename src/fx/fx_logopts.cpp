@@ -18,6 +18,7 @@
 #include "core/report.h"
 #include "fx/effects.h"
 #include "text/layout_area.h"
+#include "text/texture_matrices.h"
 #include "fx/point_file.h"
 #include "fx/scene_fx.h"
 
@@ -35,6 +36,7 @@ struct Logo {
     std::vector<LogoShape> shapes;
     scene::ISceneManager* sceneManager = nullptr;
     scene::IMeshSceneNode* node = nullptr;
+    video::SMaterial plainMaterial; // the engine's default, with its texture matrices held
 };
 
 class LogoPtsShaderCallBack : public video::IShaderConstantSetCallBack {
@@ -137,6 +139,8 @@ void buildScene(Logo& logo, scene::SMesh* mesh, s32 materialType)
     material.ZWriteEnable = false;
     material.BackfaceCulling = false;
     material.MaterialType = static_cast<video::E_MATERIAL_TYPE>(materialType);
+    holdTextureMatrices(logo.node);
+    holdTextureMatrices(logo.plainMaterial);
 }
 
 // The lens for `time`: on the ellipse inscribed in the logo's rectangle, 2 radians a second,
@@ -205,7 +209,7 @@ void LogoPtsFx::render(double time, int timeMs)
     video::IVideoDriver* driver = logo.sceneManager->getVideoDriver();
     // A triangle with no area under the default material: the driver applies that material's
     // state now, so the point-size switch below is not undone by a pending material change.
-    driver->setMaterial(video::SMaterial());
+    driver->setMaterial(logo.plainMaterial);
     const video::S3DVertex v(0, 0, 0, 0, 0, 0, video::SColor(0), 0, 0);
     const video::S3DVertex zero[3] = {v, v, v};
     const u16 indices[3] = {0, 1, 2};

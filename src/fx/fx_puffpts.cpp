@@ -21,6 +21,7 @@
 #include "fx/ramps.h"
 #include "fx/scene_fx.h"
 #include "text/layout_area.h"
+#include "text/texture_matrices.h"
 
 using namespace irr;
 
@@ -305,7 +306,7 @@ bool PuffPtsFx::init()
     std::fill(std::begin(constants.reach), std::end(constants.reach), 1.0f);
     constants.maxSprite = 0.0f;
     constants.pointCoordOffset = core::vector2df(0.0f, 0.0f);
-    sprites.clear();
+    sprites.release();
     if (fitted) {
         video::IImage* image = driver->createImageFromFile(textureFile);
         outline = fitPuffOutline(image, OUTLINE_SIDES, OUTLINE_THRESHOLD);
@@ -315,7 +316,8 @@ bool PuffPtsFx::init()
             image->drop();
         constants.maxSprite = largestPointSize(driver);
         if (constants.maxSprite > 0.0f) {
-            sprites = buildPuffSprites();
+            const std::vector<video::S3DVertex> points = buildPuffSprites();
+            sprites.make(driver, points.data(), static_cast<u32>(points.size()));
             // Measured in the init pass's frame, which is covered in black afterwards.
             constants.pointCoordOffset = pointCoordOffset(driver);
         }
@@ -342,15 +344,17 @@ bool PuffPtsFx::init()
     for (u32 i = 0; i < puffNode->getMaterialCount(); ++i)
         setUpMaterial(puffNode->getMaterial(i), materialType, texture);
     spriteMaterial = video::SMaterial();
-    const s32 spriteType = sprites.empty() ? -1 : addMaterial(SPRITE_PASS);
+    const s32 spriteType = sprites.count() == 0 ? -1 : addMaterial(SPRITE_PASS);
     if (spriteType < 0) {
         // No sprite pass: the quads draw every puff.
-        sprites.clear();
+        sprites.release();
         constants.maxSprite = 0.0f;
     } else {
         setUpMaterial(spriteMaterial, spriteType, texture);
         spriteMaterial.Thickness = constants.maxSprite;
     }
+    holdTextureMatrices(puffNode);
+    holdTextureMatrices(spriteMaterial);
 
     initialized = true;
     return true;
@@ -362,7 +366,7 @@ void PuffPtsFx::deinit()
         sceneManager->drop();
     sceneManager = nullptr;
     puffNode = nullptr;
-    sprites.clear();
+    sprites.release();
     if (callback)
         callback->drop();
     callback = nullptr;
@@ -372,14 +376,12 @@ void PuffPtsFx::deinit()
 // The sprite pass, after the quads: the same world, view and projection.
 void PuffPtsFx::drawSprites(video::IVideoDriver* driver)
 {
-    if (sprites.empty())
+    if (sprites.count() == 0)
         return;
     driver->setTransform(video::ETS_WORLD, puffNode->getAbsoluteTransformation());
     driver->setMaterial(spriteMaterial);
     programPointSize(driver, true);
-    const u32 count = static_cast<u32>(sprites.size());
-    driver->drawVertexPrimitiveList(sprites.data(), count, nullptr, count, video::EVT_STANDARD,
-                                    scene::EPT_POINT_SPRITES, video::EIT_16BIT);
+    sprites.draw(driver);
     programPointSize(driver, false);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fx.h"
+#include "fx/shader_constants.h"
 
 // The polygon every puff is drawn in: corners (u, v) in the puff texture's square, -1..1 on
 // each axis (u = -1 is the texture's left edge, v = -1 its first row), in order around it.
@@ -41,9 +42,10 @@ public:
     void render(double time, int timeMs) override;
 
     irr::video::SColorf color{0.0f, 0.0f, 0.0f, 1.0f};
-    // False before init: every puff covers the whole texture square, as the cloud was first
-    // drawn (a reference for comparisons; about three times the shaded fragments).
-    bool fitted = true;
+    // A start-up setting, read by init (set it before the init pass): with `squares` every puff
+    // covers the whole texture square, as the cloud was first drawn (a reference for
+    // comparisons; about three times the shaded fragments); else each is fitted (the show's).
+    void setSquares(bool squares) { fitted = !squares; }
 
     // The puff node while the effect is initialised, else null (for tests).
     irr::scene::IMeshSceneNode* node() const { return puffNode; }
@@ -56,9 +58,10 @@ private:
     PuffPtsShaderCallBack* callback = nullptr;
     irr::scene::ISceneManager* sceneManager = nullptr;
     irr::scene::IMeshSceneNode* puffNode = nullptr;
-    // The sprite pass: one point a puff; empty with squares.
-    std::vector<irr::video::S3DVertex> sprites;
+    // The sprite pass: one point a puff, in a buffer of its own; none with squares.
+    StaticPoints sprites;
     irr::video::SMaterial spriteMaterial;
+    bool fitted = true;
 };
 
 extern PuffPtsFx puffPtsFx;

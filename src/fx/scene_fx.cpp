@@ -8,6 +8,7 @@
 #include "core/report.h"
 #include "assets/irrmesh_loader.h"
 #include "text/layout_area.h"
+#include "text/texture_matrices.h"
 
 using namespace irr;
 
@@ -64,11 +65,27 @@ struct HiddenTexture {
     video::ITexture* texture;
 };
 
-void hideFirstTextures(scene::ISceneNode* node, core::array<HiddenTexture>& hidden)
+// Fixed capacities, so that a frame allocates nothing; the show's scenes hold at most 65 nodes
+// and 7 lights. Beyond them a scene still draws, in an order that may change from run to run.
+constexpr u32 HIDDEN_CAPACITY = 512;
+constexpr u32 LIGHT_CAPACITY = 64;
+
+// The textures hidden for one drawing of a scene.
+struct HiddenTextures {
+    HiddenTexture entries[HIDDEN_CAPACITY];
+    u32 count = 0;
+    bool overflowed = false;
+};
+
+void hideFirstTextures(scene::ISceneNode* node, HiddenTextures& hidden)
 {
     if (node->getMaterialCount() > 0 && node->getMaterial(0).getTexture(0)) {
-        hidden.push_back({node, node->getMaterial(0).getTexture(0)});
-        node->getMaterial(0).setTexture(0, nullptr);
+        if (hidden.count < HIDDEN_CAPACITY) {
+            hidden.entries[hidden.count++] = {node, node->getMaterial(0).getTexture(0)};
+            node->getMaterial(0).setTexture(0, nullptr);
+        } else {
+            hidden.overflowed = true;
+        }
     }
     const core::list<scene::ISceneNode*>& children = node->getChildren();
     for (auto child = children.begin(); child != children.end(); ++child)
@@ -78,10 +95,10 @@ void hideFirstTextures(scene::ISceneNode* node, core::array<HiddenTexture>& hidd
 // The engine calls a light manager once every node has registered and before anything is
 // drawn: the moment to give the textures back. With a light manager set, the engine leaves the
 // choice of lights to it, so this one makes drawAll's own: nearest first (by the same measure),
-// at most as many as the driver has.
+// at most as many as the driver has. It lives for one drawing, on drawScene's stack.
 class TexturesBack : public scene::ILightManager {
 public:
-    TexturesBack(scene::ISceneManager* sceneManager, core::array<HiddenTexture>& hidden)
+    TexturesBack(scene::ISceneManager* sceneManager, HiddenTextures& hidden)
         : sceneManager(sceneManager), hidden(hidden)
     {
     }
@@ -89,9 +106,9 @@ public:
     void OnPreRender(core::array<scene::ISceneNode*>& lightList) override
     {
         // Backwards, so a material two nodes share ends with the texture it had.
-        for (u32 i = hidden.size(); i-- > 0;)
-            hidden[i].node->getMaterial(0).setTexture(0, hidden[i].texture);
-        hidden.clear();
+        for (u32 i = hidden.count; i-- > 0;)
+            hidden.entries[i].node->getMaterial(0).setTexture(0, hidden.entries[i].texture);
+        hidden.count = 0;
         sortLights(lightList);
     }
     void OnPostRender() override {}
@@ -100,6 +117,8 @@ public:
     void OnNodePreRender(scene::ISceneNode*) override {}
     void OnNodePostRender(scene::ISceneNode*) override {}
 
+    bool tooManyLights = false;
+
 private:
     struct LightEntry {
         scene::ISceneNode* node;
@@ -107,26 +126,33 @@ private:
         bool operator<(const LightEntry& other) const { return distance < other.distance; }
     };
 
-    void sortLights(core::array<scene::ISceneNode*>& lightList) const
+    void sortLights(core::array<scene::ISceneNode*>& lightList)
     {
         const scene::ICameraSceneNode* camera = sceneManager->getActiveCamera();
         const core::vector3df eye = camera ? camera->getAbsolutePosition() : core::vector3df(0, 0, 0);
-        core::array<LightEntry> lights;
-        for (u32 i = 0; i < lightList.size(); ++i) {
+        LightEntry lights[LIGHT_CAPACITY];
+        const u32 count = core::min_(lightList.size(), LIGHT_CAPACITY);
+        tooManyLights = lightList.size() > LIGHT_CAPACITY;
+        for (u32 i = 0; i < count; ++i) {
             scene::ISceneNode* light = lightList[i];
             f64 distance = light->getAbsoluteTransformation().getTranslation().getDistanceFromSQ(eye);
             distance -= light->getBoundingBox().getExtent().getLengthSQ() * 0.5;
-            lights.push_back({light, distance});
+            lights[i] = {light, distance};
         }
-        lights.sort();
-        const u32 kept = core::min_(sceneManager->getVideoDriver()->getMaximalDynamicLightAmount(), lights.size());
+        // The engine's own sort (core::array::sort), so that equal distances keep its order. It
+        // indexes from 1 through a pointer one before the array, which GCC takes for a fault.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+        core::heapsort(lights, static_cast<s32>(count));
+#pragma GCC diagnostic pop
+        const u32 kept = core::min_(sceneManager->getVideoDriver()->getMaximalDynamicLightAmount(), count);
         lightList.set_used(kept);
         for (u32 i = 0; i < kept; ++i)
             lightList[i] = lights[i].node;
     }
 
     scene::ISceneManager* sceneManager;
-    core::array<HiddenTexture>& hidden;
+    HiddenTextures& hidden;
 };
 
 bool loadWithNotes(scene::ISceneManager* sceneManager, const char* file)
@@ -188,6 +214,7 @@ bool SceneFx::init()
         close();
         return false;
     }
+    holdTextureMatrices(sceneManager->getRootSceneNode());
     initialized = true;
     return true;
 }
@@ -250,13 +277,16 @@ void clearDepth(video::IVideoDriver* driver)
 void drawScene(scene::ISceneManager* sceneManager)
 {
     clearDepth(sceneManager->getVideoDriver());
-    core::array<HiddenTexture> hidden;
+    HiddenTextures hidden;
     hideFirstTextures(sceneManager->getRootSceneNode(), hidden);
-    TexturesBack* back = new TexturesBack(sceneManager, hidden);
-    sceneManager->setLightManager(back);
-    back->drop();
+    // On the stack: the scene manager's reference, taken and given back here, is never its last.
+    TexturesBack back(sceneManager, hidden);
+    sceneManager->setLightManager(&back);
     sceneManager->drawAll();
     sceneManager->setLightManager(nullptr);
+    if (hidden.overflowed || back.tooManyLights)
+        reportNote("a scene of more than %u textured nodes or %u lights: its drawing order may change from run to run",
+                   HIDDEN_CAPACITY, LIGHT_CAPACITY);
 }
 
 scene::ISceneManager* sceneManagerOf(const Fx& fx)

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/process.h"
 
@@ -175,4 +176,54 @@ core::vector2df pointCoordOffset(video::IVideoDriver* driver)
         return static_cast<f32>(std::round(coordinateSum / drawn * PROBE_POINT * 2.0) / 2.0);
     };
     return {halves(sum[0]), halves(sum[1])};
+}
+
+bool StaticPoints::make(video::IVideoDriver* driver, const video::S3DVertex* points, u32 count)
+{
+    release();
+    if (driver->getDriverType() != video::EDT_OPENGL || count == 0)
+        return false;
+    // With BGRA vertex colours the engine hands the colours to GL as they lie in the vertices.
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensions || (!std::strstr(extensions, "GL_ARB_vertex_array_bgra") && !std::strstr(extensions, "GL_EXT_vertex_array_bgra")))
+        return false;
+    PFNGLGENBUFFERSPROC genBuffers = nullptr;
+    PFNGLBINDBUFFERPROC bind = nullptr;
+    PFNGLBUFFERDATAPROC bufferData = nullptr;
+    PFNGLDELETEBUFFERSPROC remove = nullptr;
+    if (!loadGlCall(genBuffers, "glGenBuffers") || !loadGlCall(bind, "glBindBuffer")
+        || !loadGlCall(bufferData, "glBufferData") || !loadGlCall(remove, "glDeleteBuffers"))
+        return false;
+    GLuint name = 0;
+    genBuffers(1, &name);
+    bind(GL_ARRAY_BUFFER, name);
+    bufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(video::S3DVertex) * count), points, GL_STATIC_DRAW);
+    bind(GL_ARRAY_BUFFER, 0);
+    buffer = name;
+    pointCount = count;
+    bindBuffer = reinterpret_cast<void*>(bind);
+    deleteBuffers = reinterpret_cast<void*>(remove);
+    return true;
+}
+
+void StaticPoints::draw(video::IVideoDriver* driver) const
+{
+    if (pointCount == 0)
+        return;
+    const auto bind = reinterpret_cast<PFNGLBINDBUFFERPROC>(bindBuffer);
+    bind(GL_ARRAY_BUFFER, buffer);
+    // No vertices: the engine points GL at offsets in the bound buffer, as for its own buffers.
+    driver->drawVertexPrimitiveList(nullptr, pointCount, nullptr, pointCount, video::EVT_STANDARD,
+                                    scene::EPT_POINT_SPRITES, video::EIT_16BIT);
+    bind(GL_ARRAY_BUFFER, 0);
+}
+
+void StaticPoints::release()
+{
+    if (buffer != 0) {
+        const GLuint name = buffer;
+        reinterpret_cast<PFNGLDELETEBUFFERSPROC>(deleteBuffers)(1, &name);
+    }
+    buffer = 0;
+    pointCount = 0;
 }

@@ -27,3 +27,23 @@ float largestPointSize(irr::video::IVideoDriver* driver);
 // drawn over afterwards (the init pass); the viewport is left as it was. (0, 0) where it cannot
 // measure (a driver other than OpenGL).
 irr::core::vector2df pointCoordOffset(irr::video::IVideoDriver* driver);
+
+// Point sprites in a GL buffer of their own, uploaded once and drawn from there every frame (the
+// engine draws point sprites from client memory only, copying them to the driver at every draw).
+class StaticPoints {
+public:
+    // Uploads `points` (release them while the GL context lives); false (and nothing to draw) off OpenGL, without buffer objects, or where
+    // the engine would reorder the colours' bytes for the driver (no BGRA vertex colours).
+    bool make(irr::video::IVideoDriver* driver, const irr::video::S3DVertex* points, irr::u32 count);
+    // Draws them as the engine's drawVertexPrimitiveList(points, count, nullptr, count,
+    // EVT_STANDARD, EPT_POINT_SPRITES) with the material and transforms set.
+    void draw(irr::video::IVideoDriver* driver) const;
+    void release();
+    irr::u32 count() const { return pointCount; }
+
+private:
+    unsigned buffer = 0;
+    irr::u32 pointCount = 0;
+    void* bindBuffer = nullptr; // glBindBuffer, glDeleteBuffers, loaded by make
+    void* deleteBuffers = nullptr;
+};

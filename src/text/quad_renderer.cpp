@@ -4,6 +4,7 @@
 #include "text/quad_renderer.h"
 
 #include "text/layout_area.h"
+#include "text/texture_matrices.h"
 
 using namespace irr;
 using namespace irr::video;
@@ -39,6 +40,8 @@ QuadRenderer::QuadRenderer(IrrlichtDevice* device) : device(device), driver(devi
         material.TextureLayer[i].TextureWrapU = ETC_CLAMP_TO_EDGE;
         material.TextureLayer[i].TextureWrapV = ETC_CLAMP_TO_EDGE;
     }
+    holdTextureMatrices(material);
+    holdTextureMatrices(batchMaterial);
     indices.reallocate(0x6000);
     vertices.reallocate(0x4000);
 }
@@ -124,7 +127,9 @@ void QuadRenderer::flush()
 {
     if (triangleCount < 1)
         return;
-    SMaterial m = material;
+    // Assigned, not copied: both have their texture matrices, and nothing is allocated.
+    SMaterial& m = batchMaterial;
+    m = material;
     m.MaterialTypeParam = blendModeParam(currentMode);
     for (u32 i = 0; i < MATERIAL_MAX_TEXTURES; ++i) {
         if (currentFlags & TEX_TRILINEAR)

@@ -82,6 +82,7 @@ public:
     irr::IrrlichtDevice* device;
     irr::video::IVideoDriver* driver;
     irr::video::SMaterial material;
+    irr::video::SMaterial batchMaterial; // what flush draws with: `material` and the batch's state
     float pixelScale = 1; // output pixels per layout unit, taken by begin
     int defaultFlags = DRAW_TINT | DRAW_ALPHA | TEX_BILINEAR | TEX_STATE19;
     int vertexCount = 0;
