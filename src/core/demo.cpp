@@ -299,8 +299,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
     PlayerView view(rows);
     int shownMs = -1;
     int idleTurns = 0;
-    // The display's refresh is not known to the engine: the target is 60 frames a second.
-    PictureGovernor governor(targetFrameMs(0), !fullSize);
+    PictureGovernor governor(targetFrameMs(displayRefreshHz(device)), !fullSize);
     if (frameTimes)
         frameTimes->start();
     while (loopGoesOn()) {
