@@ -321,7 +321,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
         idleTurns = same ? idleTurns + 1 : 0;
         const bool draws = !same || idleTurns % 8 == 0;
         if (draws) {
-            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), timer->getRealTime()); },
+            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), governor.scale(), timer->getRealTime()); },
                       governor.scale());
             if (frameTimes)
                 frameTimes->frameShown(timeMs, governor.scale());
