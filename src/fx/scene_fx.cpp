@@ -7,6 +7,7 @@
 #include "core/demo.h"
 #include "core/report.h"
 #include "assets/irrmesh_loader.h"
+#include "fx/scene_textures.h"
 #include "text/layout_area.h"
 
 using namespace irr;
@@ -188,6 +189,8 @@ bool SceneFx::init()
         close();
         return false;
     }
+    // After the set-up, which may still read a texture's pixels (a normal map from a height map).
+    dropEngineTextureCopies(sceneManager);
     initialized = true;
     return true;
 }
