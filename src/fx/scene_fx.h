@@ -75,6 +75,8 @@ private:
     const char* file;
     std::vector<NodeSlot> slots;
     bool withPath;
+    // The textures load() had the engine make without mip-maps, until init makes them again.
+    std::vector<irr::video::ITexture*> dueMipMaps;
 };
 
 // Draws the scene as drawAll does on a depth buffer of its own (depth and stencil cleared first,

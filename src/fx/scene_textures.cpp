@@ -40,14 +40,14 @@ bool worthDropping(const video::ITexture* texture)
         && texture->getDriverType() == video::EDT_OPENGL && size.Width * size.Height > 1;
 }
 
-// The one-pixel texture in `old`'s place, its GL storage holding `old`'s pixels; null when the
-// driver would not make it.
-video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, PFNGLGENERATEMIPMAPPROC generateMipmap)
+// The one-pixel texture in `old`'s place, its GL storage holding `old`'s pixels and, with
+// `mipMaps`, their levels; null when the driver would not make it.
+video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, bool mipMaps,
+                          PFNGLGENERATEMIPMAPPROC generateMipmap)
 {
     const void* pixels = old->lock(video::ETLM_READ_ONLY);
     if (!pixels)
         return nullptr;
-    const bool mipMaps = old->hasMipMaps();
     const bool creates = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
     video::IImage* pixel = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(1, 1));
@@ -77,7 +77,7 @@ video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, PFN
 
 } // namespace
 
-size_t dropEngineTextureCopies(scene::ISceneManager* sceneManager)
+size_t dropEngineTextureCopies(scene::ISceneManager* sceneManager, const std::vector<video::ITexture*>& dueMipMaps)
 {
     video::IVideoDriver* driver = sceneManager->getVideoDriver();
     PFNGLGENERATEMIPMAPPROC generateMipmap = nullptr;
@@ -94,7 +94,8 @@ size_t dropEngineTextureCopies(scene::ISceneManager* sceneManager)
     size_t freed = 0;
     // One at a time: at most one texture's pixels are held twice.
     for (video::ITexture* old : textures) {
-        video::ITexture* lean = leanCopy(driver, old, generateMipmap);
+        const bool due = std::find(dueMipMaps.begin(), dueMipMaps.end(), old) != dueMipMaps.end();
+        video::ITexture* lean = leanCopy(driver, old, old->hasMipMaps() || due, generateMipmap);
         if (!lean)
             continue;
         forEachMaterial(sceneManager->getRootSceneNode(), [&](video::SMaterial& material) {

@@ -6,10 +6,14 @@
 
 #include <irrlicht.h>
 
+#include <vector>
+
 // Replaces every 32-bit texture of more than one pixel that the nodes of `sceneManager` (their
 // materials and their meshes' buffers) draw with a texture of one pixel under the same name,
-// whose GL storage is given the old one's pixels and, where it had them, mip-maps made the
-// same way; the old texture, and the engine's copy with it, is removed from the driver. A
-// render target, another format or another driver than OpenGL is left as it is. Returns the
-// bytes of engine copies freed.
-size_t dropEngineTextureCopies(irr::scene::ISceneManager* sceneManager);
+// whose GL storage is given the old one's pixels and, where it had them or is one of
+// `dueMipMaps` (made by the engine without, to be made once, here), mip-maps made as the
+// engine makes them; the old texture, and the engine's copy with it, is removed from the
+// driver. A render target, another format or another driver than OpenGL is left as it is.
+// Returns the bytes of engine copies freed.
+size_t dropEngineTextureCopies(irr::scene::ISceneManager* sceneManager,
+                               const std::vector<irr::video::ITexture*>& dueMipMaps = {});
