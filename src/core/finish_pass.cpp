@@ -72,8 +72,9 @@ struct Target {
 // grade at the picture's size, to be scaled up.
 enum TargetName { PICTURE, GLOW_A, GLOW_B, GRADED, TARGETS };
 
-enum ProgramName { BRIGHT, BLUR, GRADE, PROGRAMS };
-const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs"};
+enum ProgramName { BRIGHT, BLUR, GRADE, SCALE, PROGRAMS };
+const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs",
+                                              "data/finish_scale.fs"};
 const char* const VERTEX_FILE = "data/finish.vs";
 
 struct FinishPass {
@@ -326,10 +327,13 @@ void drawFinished(float scale)
         const Target& graded = pass.targets[GRADED];
         const GLint whole[4] = {0, 0, graded.width, graded.height};
         drawGraded(whole, graded.framebuffer, aspect);
-        pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, graded.framebuffer);
+        // Drawn, not blitted: a scaling blit into a multisampled framebuffer is refused.
         pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
-        pass.gl.blitFramebuffer(0, 0, graded.width, graded.height, area[0], area[1], area[0] + area[2],
-                                area[1] + area[3], GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glViewport(area[0], area[1], area[2], area[3]);
+        pass.gl.useProgram(pass.programs[SCALE]);
+        pass.gl.activeTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, graded.texture);
+        glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
     } else {
         drawGraded(area, static_cast<GLuint>(drawFramebuffer), aspect);
     }
