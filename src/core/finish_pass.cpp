@@ -272,6 +272,22 @@ void drawGraded(const GLint area[4], GLuint framebuffer, float aspect)
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }
 
+// The picture graded at its own size, then drawn scaled up between texels over `area` of
+// `framebuffer`: the grade's cost follows the picture's pixels, not the area's (at half each
+// side, a quarter). Drawn, not blitted: a scaling blit into a multisampled framebuffer is refused.
+void drawGradedScaledUp(const GLint area[4], GLuint framebuffer, float aspect)
+{
+    const Target& graded = pass.targets[GRADED];
+    const GLint whole[4] = {0, 0, graded.width, graded.height};
+    drawGraded(whole, graded.framebuffer, aspect);
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glViewport(area[0], area[1], area[2], area[3]);
+    pass.gl.useProgram(pass.programs[SCALE]);
+    pass.gl.activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, graded.texture);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+}
+
 // Clears the framebuffer bound for drawing outside `area` (x, y, width, height) to black: the
 // bars beside a picture of another shape stay black whatever spilled onto them (under load,
 // llvmpipe was seen to leave level-1 pixels in the column beside the picture's edge).
@@ -321,22 +337,10 @@ void drawFinished(float scale)
     takePicture(picture, drawFramebuffer);
     drawGlow();
     const float aspect = static_cast<float>(area[2]) / area[3];
-    if (scaled) {
-        // Graded at the picture's own size, then scaled up between texels: the grade's cost
-        // follows the picture's pixels, not the area's (at half each side, a quarter).
-        const Target& graded = pass.targets[GRADED];
-        const GLint whole[4] = {0, 0, graded.width, graded.height};
-        drawGraded(whole, graded.framebuffer, aspect);
-        // Drawn, not blitted: a scaling blit into a multisampled framebuffer is refused.
-        pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
-        glViewport(area[0], area[1], area[2], area[3]);
-        pass.gl.useProgram(pass.programs[SCALE]);
-        pass.gl.activeTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, graded.texture);
-        glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
-    } else {
+    if (scaled)
+        drawGradedScaledUp(area, static_cast<GLuint>(drawFramebuffer), aspect);
+    else
         drawGraded(area, static_cast<GLuint>(drawFramebuffer), aspect);
-    }
     clearOutside(area);
     pass.gl.useProgram(static_cast<GLuint>(program));
     pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
