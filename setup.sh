@@ -10,7 +10,7 @@ set -euo pipefail
 
 base=(
   build-essential cmake pkg-config
-  libirrlicht-dev libgl1-mesa-dev libx11-dev
+  libirrlicht-dev libgl1-mesa-dev libx11-dev libxrandr-dev
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libzip-dev libfreetype-dev libharfbuzz-dev libvorbis-dev libogg-dev
   fonts-comfortaa fonts-quicksand

@@ -9,19 +9,26 @@
 
 namespace {
 
-TEST(Readout, TextNamesTheTimeTheLengthThePauseAndTheWord)
+TEST(Readout, TextNamesTheTimeTheLengthThePauseTheScaleAndTheWord)
 {
     const struct {
         int timeMs;
         bool paused;
+        float scale;
         const char* word;
         const char* text;
-    } cases[] = {{0, false, "", "0:00 / 3:15"},          {93999, false, "", "1:33 / 3:15"},
-                 {93000, true, "", "|| 1:33 / 3:15"},    {61000, false, "muted", "1:01 / 3:15  muted"},
-                 {5000, true, "full screen", "|| 0:05 / 3:15  full screen"},
-                 {195010, false, nullptr, "3:15 / 3:15"}, {-40, false, "", "0:00 / 3:15"}};
+    } cases[] = {{0, false, 1.0f, "", "0:00 / 3:15"},
+                 {93999, false, 1.0f, "", "1:33 / 3:15"},
+                 {93000, true, 1.0f, "", "|| 1:33 / 3:15"},
+                 {61000, false, 1.0f, "muted", "1:01 / 3:15  muted"},
+                 {5000, true, 1.0f, "full screen", "|| 0:05 / 3:15  full screen"},
+                 {195010, false, 1.0f, nullptr, "3:15 / 3:15"},
+                 {-40, false, 1.0f, "", "0:00 / 3:15"},
+                 {93000, false, 0.5f, "", "1:33 / 3:15  50 %"},
+                 {93000, true, 0.71f, "muted", "|| 1:33 / 3:15  71 %  muted"},
+                 {93000, false, 0.999f, "", "1:33 / 3:15  99 %"}};
     for (const auto& c : cases)
-        EXPECT_EQ(readoutText(c.timeMs, 195000, c.paused, c.word), c.text) << c.timeMs;
+        EXPECT_EQ(readoutText(c.timeMs, 195000, c.paused, c.scale, c.word), c.text) << c.timeMs << " " << c.scale;
 }
 
 TEST(Readout, HoldsAfterAKeyThenFadesOutAndStaysWhilePaused)

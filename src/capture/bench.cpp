@@ -289,6 +289,8 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
                       " second drawing of each frame with a glFinish around each effect and the finishing pass,\n"
                       " which makes it slower: the row's render, the puff cloud, the finishing pass and the rest\n"
                       " of that frame in the row's frames; medians. Fragments: fragment-shader invocations.)\n");
+    // The player's governor may draw a smaller picture; this table never does.
+    std::fprintf(out, "picture scale: 100 %% (the whole picture, as captures draw it)\n");
     std::fprintf(out, "start-up: %.0f ms\n", bench.startupMs());
     for (const StartupStep& step : bench.startupSteps())
         std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);

@@ -350,8 +350,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
     PlayerView view(rows);
     int shownMs = -1;
     int idleTurns = 0;
-    // The display's refresh is not known to the engine: the target is 60 frames a second.
-    PictureGovernor governor(targetFrameMs(0), !fullSize);
+    PictureGovernor governor(targetFrameMs(displayRefreshHz(device)), !fullSize);
     if (frameTimes)
         frameTimes->start();
     while (loopGoesOn()) {
@@ -373,7 +372,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
         idleTurns = same ? idleTurns + 1 : 0;
         const bool draws = !same || idleTurns % 8 == 0;
         if (draws) {
-            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), timer->getRealTime()); },
+            drawFrame(timeMs, [&] { view.drawReadout(timeMs, clock.paused(), governor.scale(), timer->getRealTime()); },
                       governor.scale());
             if (frameTimes)
                 frameTimes->frameShown(timeMs, governor.scale());

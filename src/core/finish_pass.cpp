@@ -67,12 +67,14 @@ struct Target {
     GLsizei width = 0, height = 0;
 };
 
-// The bright part at a quarter of the area's size, blurred: the glow. The blur goes from one
-// glow target to the other and back.
-enum TargetName { PICTURE, GLOW_A, GLOW_B, TARGETS };
+// The bright part at a quarter of the picture's size, blurred: the glow. The blur goes from one
+// glow target to the other and back. GRADED, only for a picture smaller than the area: the
+// grade at the picture's size, to be scaled up.
+enum TargetName { PICTURE, GLOW_A, GLOW_B, GRADED, TARGETS };
 
-enum ProgramName { BRIGHT, BLUR, GRADE, PROGRAMS };
-const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs"};
+enum ProgramName { BRIGHT, BLUR, GRADE, SCALE, PROGRAMS };
+const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs",
+                                              "data/finish_scale.fs"};
 const char* const VERTEX_FILE = "data/finish.vs";
 
 struct FinishPass {
@@ -80,7 +82,8 @@ struct FinishPass {
     FinishCalls gl;
     GLuint programs[PROGRAMS] = {};
     Target targets[TARGETS];
-    GLsizei areaWidth = 0, areaHeight = 0; // the size the targets were made for
+    GLsizei areaWidth = 0, areaHeight = 0; // the picture's size the targets were made for
+    bool scaled = false;                   // and whether it is scaled up (GRADED made)
 };
 FinishPass pass;
 
@@ -184,18 +187,22 @@ void makeTarget(Target& t, GLsizei width, GLsizei height, GLint filter)
     pass.gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
 }
 
-// Targets for an area of `width` x `height`, made again only when the area's size changed (a
-// resized window). Called with the caller's bindings saved.
-void fitTargets(GLsizei width, GLsizei height)
+// Targets for a picture of `width` x `height`, `scaled` up to a larger area or not, made again
+// only when that changed (a resized window, another step of the governor). Called with the
+// caller's bindings saved.
+void fitTargets(GLsizei width, GLsizei height, bool scaled)
 {
-    if (width == pass.areaWidth && height == pass.areaHeight)
+    if (width == pass.areaWidth && height == pass.areaHeight && scaled == pass.scaled)
         return;
     freeTargets();
     makeTarget(pass.targets[PICTURE], width, height, GL_NEAREST);
     makeTarget(pass.targets[GLOW_A], width / 4, height / 4, GL_LINEAR);
     makeTarget(pass.targets[GLOW_B], width / 4, height / 4, GL_LINEAR);
+    if (scaled)
+        makeTarget(pass.targets[GRADED], width, height, GL_LINEAR);
     pass.areaWidth = width;
     pass.areaHeight = height;
+    pass.scaled = scaled;
 }
 
 // Copies the drawn picture of `area` (x, y, width, height in GL's framebuffer coordinates) into
@@ -245,22 +252,39 @@ void drawGlow()
     }
 }
 
-// The grade shader over the area of the framebuffer that was bound for drawing.
-void drawGraded(const GLint area[4], GLint drawFramebuffer)
+// The grade shader over `area` (x, y, width, height) of `framebuffer`, its vignette shaped for
+// `aspect` (width / height).
+void drawGraded(const GLint area[4], GLuint framebuffer, float aspect)
 {
     const Target* t = pass.targets;
-    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     glViewport(area[0], area[1], area[2], area[3]);
     const GLuint program = pass.programs[GRADE];
     pass.gl.useProgram(program);
     pass.gl.uniform2f(pass.gl.getUniformLocation(program, "texel"), 1.0f / t[PICTURE].width, 1.0f / t[PICTURE].height);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"), static_cast<float>(area[2]) / area[3], 1.0f);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"), aspect, 1.0f);
     const GLuint textures[2] = {t[PICTURE].texture, t[GLOW_A].texture};
     for (int unit = 0; unit < 2; ++unit) {
         pass.gl.activeTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
     }
     pass.gl.activeTexture(GL_TEXTURE0);
+    glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
+}
+
+// The picture graded at its own size, then drawn scaled up between texels over `area` of
+// `framebuffer`: the grade's cost follows the picture's pixels, not the area's (at half each
+// side, a quarter). Drawn, not blitted: a scaling blit into a multisampled framebuffer is refused.
+void drawGradedScaledUp(const GLint area[4], GLuint framebuffer, float aspect)
+{
+    const Target& graded = pass.targets[GRADED];
+    const GLint whole[4] = {0, 0, graded.width, graded.height};
+    drawGraded(whole, graded.framebuffer, aspect);
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glViewport(area[0], area[1], area[2], area[3]);
+    pass.gl.useProgram(pass.programs[SCALE]);
+    pass.gl.activeTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, graded.texture);
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }
 
@@ -308,15 +332,15 @@ void drawFinished(float scale)
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The picture is resolved already: one sample a pixel is as good and cheaper to write.
     glDisable(GL_MULTISAMPLE);
-    fitTargets(picture[2], picture[3]);
+    const bool scaled = picture[2] != area[2] || picture[3] != area[3];
+    fitTargets(picture[2], picture[3], scaled);
     takePicture(picture, drawFramebuffer);
-    // Read texel for pixel at full size; scaled up, between texels.
-    const GLint filter = picture[2] == area[2] && picture[3] == area[3] ? GL_NEAREST : GL_LINEAR;
-    glBindTexture(GL_TEXTURE_2D, pass.targets[PICTURE].texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     drawGlow();
-    drawGraded(area, drawFramebuffer);
+    const float aspect = static_cast<float>(area[2]) / area[3];
+    if (scaled)
+        drawGradedScaledUp(area, static_cast<GLuint>(drawFramebuffer), aspect);
+    else
+        drawGraded(area, static_cast<GLuint>(drawFramebuffer), aspect);
     clearOutside(area);
     pass.gl.useProgram(static_cast<GLuint>(program));
     pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));

@@ -31,8 +31,8 @@ std::vector<OptionDoc> playerOptionDocs(double showLength)
         {"--watch", "", "while it plays, set up again what reads a file the build rewrites under data/ "
                         "(a shader, a texture, a scene, the music ...), at the same demo time"},
         {"--full-size", "", "always draw the picture at the window's size (by default it is drawn smaller, "
-                            "to half each side at the least, and scaled up while the machine cannot keep 60 "
-                            "frames a second)"},
+                            "to half each side at the least, and scaled up while the machine cannot keep up "
+                            "with the display's refresh, 30 to 60 frames a second)"},
         {"--frame-times", "FILE", "write every frame shown to FILE as CSV when the show ends: its demo time, "
                                   "the real ms since the frame before, the picture's scale, the rows drawn"},
         {"--help", "", "print the usage, the options and the keys, and exit"},

@@ -34,10 +34,13 @@ std::string minutesAndSeconds(int ms)
 
 } // namespace
 
-std::string readoutText(int timeMs, int lengthMs, bool paused, const char* word)
+std::string readoutText(int timeMs, int lengthMs, bool paused, float scale, const char* word)
 {
     std::string text = paused ? "|| " : "";
     text += minutesAndSeconds(std::min(timeMs, lengthMs)) + " / " + minutesAndSeconds(lengthMs);
+    // Rounded down, so that a picture a little under full size never reads "100 %".
+    if (const int percent = static_cast<int>(scale * 100.0f + 0.001f); percent < 100)
+        text += "  " + std::to_string(std::max(percent, 0)) + " %";
     if (word && *word)
         text += std::string("  ") + word;
     return text;
@@ -126,14 +129,14 @@ void PlayerView::updateCursor(u32 now)
     device->getCursorControl()->setVisible(show);
 }
 
-void PlayerView::drawReadout(int timeMs, bool paused, u32 now)
+void PlayerView::drawReadout(int timeMs, bool paused, float scale, u32 now)
 {
     const float opacity = keyPressed ? readoutOpacity(static_cast<long>(now - lastKey), paused) : 0.0f;
     if (opacity <= 0.0f || !font || !quadRenderer)
         return;
     // Muted stays said while the readout shows; the other words only after their own key.
     const char* shownWord = *word ? word : (muted ? "muted" : "");
-    const std::string text = readoutText(timeMs, lengthMs, paused, shownWord);
+    const std::string text = readoutText(timeMs, lengthMs, paused, scale, shownWord);
     const unsigned char alpha = static_cast<unsigned char>(opacity * 255.0f + 0.5f);
     const ColorBytes shadow = {0, 0, 0, static_cast<unsigned char>(alpha * 3 / 4)};
     const ColorBytes white = {255, 255, 255, alpha};

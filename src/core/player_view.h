@@ -14,8 +14,10 @@ class DemoClock;
 struct Schedule;
 
 // The readout's text: a pause mark while paused, the demo time and the show's length (`lengthMs`) in
-// minutes and seconds, then `word` (mute, full screen) when not empty: "|| 1:33 / 3:15  muted".
-std::string readoutText(int timeMs, int lengthMs, bool paused, const char* word);
+// minutes and seconds, the picture's `scale` (each side's share of the area) in whole percent
+// when it is below full size, then `word` (mute, full screen) when not empty:
+// "|| 1:33 / 3:15  71 %  muted".
+std::string readoutText(int timeMs, int lengthMs, bool paused, float scale, const char* word);
 
 // How opaque the readout is `sinceKeyMs` after the last key: whole for READOUT_HOLD_MS, then
 // fading out over READOUT_FADE_MS; whole while paused. 0 before any key.
@@ -36,8 +38,9 @@ public:
     void mouseMoved(irr::u32 now);
     // Shows or hides the cursor as it should be at `now`.
     void updateCursor(irr::u32 now);
-    // Draws the readout over the frame for demo time `timeMs`, when it shows at `now`.
-    void drawReadout(int timeMs, bool paused, irr::u32 now);
+    // Draws the readout over the frame for demo time `timeMs`, its picture drawn at `scale`,
+    // when it shows at `now`.
+    void drawReadout(int timeMs, bool paused, float scale, irr::u32 now);
 
 private:
     int lastSceneMs;

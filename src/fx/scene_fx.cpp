@@ -4,9 +4,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "core/demo.h"
 #include "core/report.h"
 #include "assets/irrmesh_loader.h"
+#include "fx/scene_textures.h"
 #include "text/layout_area.h"
 #include "text/texture_matrices.h"
 
@@ -214,6 +217,9 @@ bool SceneFx::init()
         close();
         return false;
     }
+    // After the set-up, which may still read a texture's pixels (a normal map from a height map).
+    dropEngineTextureCopies(sceneManager, dueMipMaps);
+    dueMipMaps.clear();
     holdTextureMatrices(sceneManager->getRootSceneNode());
     initialized = true;
     return true;
@@ -231,7 +237,21 @@ bool SceneFx::load()
     sceneManager = createScene();
     if (!sceneManager)
         return false;
+    // The engine makes the scene's textures without mip-maps: made again without its copy
+    // after the set-up, they get them there, once.
+    video::IVideoDriver* driver = sceneManager->getVideoDriver();
+    const bool mipMaps = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+    std::vector<video::ITexture*> before;
+    for (u32 i = 0; i < driver->getTextureCount(); ++i)
+        before.push_back(driver->getTextureByIndex(i));
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     bool complete = loadWithNotes(sceneManager, file);
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
+    dueMipMaps.clear();
+    for (u32 i = 0; mipMaps && i < driver->getTextureCount(); ++i) {
+        if (std::find(before.begin(), before.end(), driver->getTextureByIndex(i)) == before.end())
+            dueMipMaps.push_back(driver->getTextureByIndex(i));
+    }
     for (const NodeSlot& slot : slots) {
         *slot.node = sceneManager->getSceneNodeFromName(slot.name, nullptr);
         const char* reason = complete ? unfitReason(slot, *slot.node) : nullptr;

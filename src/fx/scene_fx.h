@@ -45,7 +45,8 @@ irr::scene::SMesh* staticMeshOf(irr::scene::IMeshBuffer* buffer);
 class SceneFx : public Fx {
 public:
     // Creates the scene manager, loads the file, fills every node slot, adds the camera at the
-    // origin, reads the path (when the effect has one) and runs setUp. False, with nothing
+    // origin, reads the path (when the effect has one), runs setUp and hands the scene's
+    // textures to the driver alone (dropEngineTextureCopies). False, with nothing
     // kept and every slot null, when there is no device, the file does not load, a named node
     // is missing or lacks what its slot needs, or setUp fails; every such failure, and every
     // file the engine failed to load with the scene, is noted (reportNote) with the file's
@@ -75,6 +76,8 @@ private:
     const char* file;
     std::vector<NodeSlot> slots;
     bool withPath;
+    // The textures load() had the engine make without mip-maps, until init makes them again.
+    std::vector<irr::video::ITexture*> dueMipMaps;
 };
 
 // Draws the scene as drawAll does on a depth buffer of its own (depth and stencil cleared first,

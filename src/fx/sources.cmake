@@ -11,4 +11,5 @@ target_sources(jubilee_fx PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/shader_material.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_path.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_fx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scene_textures.cpp
 )

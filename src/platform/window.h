@@ -22,6 +22,10 @@ void adoptWindow(irr::IrrlichtDevice* device, bool fullScreen);
 void setFullScreen(irr::IrrlichtDevice* device, bool fullScreen);
 bool isFullScreen();
 
+// The refresh rate, in Hz, of the display mode the device's window is shown in; 0 when the
+// platform cannot tell (no RandR on X11, a "default" frequency on Windows).
+double displayRefreshHz(irr::IrrlichtDevice* device);
+
 // True once the window was closed or destroyed from outside (close button, Alt+F4, a window
 // manager's kill): the engine alone would go on drawing. Never blocks.
 bool windowClosed();

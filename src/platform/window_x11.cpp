@@ -4,6 +4,7 @@
 #include "platform/window.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include "platform/program_icon.h"
 #include "platform/window_watch.h"
@@ -113,6 +114,21 @@ void setFullScreen(irr::IrrlichtDevice* device, bool fullScreen)
 bool isFullScreen()
 {
     return fullScreenNow;
+}
+
+double displayRefreshHz(irr::IrrlichtDevice* device)
+{
+    const irr::video::SExposedVideoData& x11 = device->getVideoDriver()->getExposedVideoData();
+    Display* display = static_cast<Display*>(x11.OpenGLLinux.X11Display);
+    int event = 0, error = 0;
+    if (!display || !XRRQueryExtension(display, &event, &error))
+        return 0;
+    XRRScreenConfiguration* config = XRRGetScreenInfo(display, DefaultRootWindow(display));
+    if (!config)
+        return 0;
+    const short rate = XRRConfigCurrentRate(config);
+    XRRFreeScreenConfigInfo(config);
+    return rate;
 }
 
 bool windowClosed()

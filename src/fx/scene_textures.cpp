@@ -1,0 +1,111 @@
+// Hands a scene's textures to the driver alone (see scene_textures.h): a one-pixel texture
+// takes each one's place in the engine, the pixels live on in the GL storage.
+#include "fx/scene_textures.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/process.h"
+
+using namespace irr;
+
+namespace {
+
+// Calls `each` with every material the nodes under `node` draw with: their own and, for mesh
+// nodes, their meshes' buffers' (a node that reads its mesh's materials draws those).
+template <class F>
+void forEachMaterial(scene::ISceneNode* node, const F& each)
+{
+    for (u32 i = 0; i < node->getMaterialCount(); ++i)
+        each(node->getMaterial(i));
+    scene::IMesh* mesh = nullptr;
+    if (node->getType() == scene::ESNT_MESH)
+        mesh = static_cast<scene::IMeshSceneNode*>(node)->getMesh();
+    else if (node->getType() == scene::ESNT_ANIMATED_MESH && static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh())
+        mesh = static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh()->getMesh(0);
+    for (u32 i = 0; mesh && i < mesh->getMeshBufferCount(); ++i)
+        each(mesh->getMeshBuffer(i)->getMaterial());
+    const core::list<scene::ISceneNode*>& children = node->getChildren();
+    for (auto child = children.begin(); child != children.end(); ++child)
+        forEachMaterial(*child, each);
+}
+
+bool worthDropping(const video::ITexture* texture)
+{
+    const core::dimension2du size = texture->getSize();
+    return !texture->isRenderTarget() && texture->getColorFormat() == video::ECF_A8R8G8B8
+        && texture->getDriverType() == video::EDT_OPENGL && size.Width * size.Height > 1;
+}
+
+// The one-pixel texture in `old`'s place, its GL storage holding `old`'s pixels and, with
+// `mipMaps`, their levels; null when the driver would not make it.
+video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, bool mipMaps,
+                          PFNGLGENERATEMIPMAPPROC generateMipmap)
+{
+    const void* pixels = old->lock(video::ETLM_READ_ONLY);
+    if (!pixels)
+        return nullptr;
+    const bool creates = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
+    video::IImage* pixel = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(1, 1));
+    pixel->fill(video::SColor(0));
+    video::ITexture* lean = driver->addTexture(old->getName().getPath(), pixel);
+    pixel->drop();
+    driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, creates);
+    // The engine leaves a texture it has just made bound on unit 0, and its own bookkeeping
+    // says so: storage given to that binding is the new texture's.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (lean && bound != 0 && lean->hasMipMaps() == mipMaps) {
+        const core::dimension2du size = old->getSize();
+        // As the engine uploads an A8R8G8B8 image, and makes its levels.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), 0,
+                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        if (mipMaps)
+            generateMipmap(GL_TEXTURE_2D);
+    } else if (lean) {
+        driver->removeTexture(lean);
+        lean = nullptr;
+    }
+    old->unlock();
+    return lean;
+}
+
+} // namespace
+
+size_t dropEngineTextureCopies(scene::ISceneManager* sceneManager, const std::vector<video::ITexture*>& dueMipMaps)
+{
+    video::IVideoDriver* driver = sceneManager->getVideoDriver();
+    PFNGLGENERATEMIPMAPPROC generateMipmap = nullptr;
+    if (driver->getDriverType() != video::EDT_OPENGL || !loadGlCall(generateMipmap, "glGenerateMipmap"))
+        return 0;
+    std::vector<video::ITexture*> textures;
+    forEachMaterial(sceneManager->getRootSceneNode(), [&](video::SMaterial& material) {
+        for (const video::SMaterialLayer& layer : material.TextureLayer) {
+            video::ITexture* t = layer.Texture;
+            if (t && worthDropping(t) && std::find(textures.begin(), textures.end(), t) == textures.end())
+                textures.push_back(t);
+        }
+    });
+    size_t freed = 0;
+    // One at a time: at most one texture's pixels are held twice.
+    for (video::ITexture* old : textures) {
+        const bool due = std::find(dueMipMaps.begin(), dueMipMaps.end(), old) != dueMipMaps.end();
+        video::ITexture* lean = leanCopy(driver, old, old->hasMipMaps() || due, generateMipmap);
+        if (!lean)
+            continue;
+        forEachMaterial(sceneManager->getRootSceneNode(), [&](video::SMaterial& material) {
+            for (video::SMaterialLayer& layer : material.TextureLayer) {
+                if (layer.Texture == old)
+                    layer.Texture = lean;
+            }
+        });
+        freed += static_cast<size_t>(old->getPitch()) * old->getSize().Height;
+        driver->removeTexture(old);
+    }
+    return freed;
+}
