@@ -1,7 +1,7 @@
 // The finishing pass (finish_pass.h): the picture is taken into a texture (the samples of a
-// multisampled frame resolved), its bright part is blurred at a quarter of the area's size in
-// framebuffers of the pass's own, and the grade shader draws the whole picture
-// back over the area. The engine knows nothing of it: what the pass binds it unbinds again.
+// multisampled frame resolved), its bright part is taken at a quarter of the area's size and
+// blurred at an eighth in framebuffers of the pass's own (the vignette riding along in the glow's
+// alpha), and the grade shader draws the whole picture back over the area. The engine knows nothing of it: what the pass binds it unbinds again.
 #include "core/finish_pass.h"
 
 #define GL_GLEXT_PROTOTYPES 0
@@ -67,9 +67,9 @@ struct Target {
     GLsizei width = 0, height = 0;
 };
 
-// The bright part at a quarter of the area's size, blurred: the glow. The blur goes from one
-// glow target to the other and back.
-enum TargetName { PICTURE, GLOW_A, GLOW_B, TARGETS };
+// The bright part at a quarter of the area's size, then made half as large again and blurred
+// there: the glow. The blur goes from one eighth-size target to the other and back.
+enum TargetName { PICTURE, BRIGHT_PART, GLOW_A, GLOW_B, TARGETS };
 
 enum ProgramName { BRIGHT, BLUR, GRADE, PROGRAMS };
 const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs"};
@@ -192,8 +192,9 @@ void fitTargets(GLsizei width, GLsizei height)
         return;
     freeTargets();
     makeTarget(pass.targets[PICTURE], width, height, GL_NEAREST);
-    makeTarget(pass.targets[GLOW_A], width / 4, height / 4, GL_LINEAR);
-    makeTarget(pass.targets[GLOW_B], width / 4, height / 4, GL_LINEAR);
+    makeTarget(pass.targets[BRIGHT_PART], width / 4, height / 4, GL_LINEAR);
+    makeTarget(pass.targets[GLOW_A], width / 8, height / 8, GL_LINEAR);
+    makeTarget(pass.targets[GLOW_B], width / 8, height / 8, GL_LINEAR);
     pass.areaWidth = width;
     pass.areaHeight = height;
 }
@@ -217,32 +218,43 @@ void takePicture(const GLint area[4], GLint drawFramebuffer)
                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+// The picture's (width / height, 1), for the vignette's round corners.
+void setAspect(GLuint program)
+{
+    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"),
+                      static_cast<float>(pass.areaWidth) / static_cast<float>(pass.areaHeight), 1.0f);
+}
+
 // One full-target draw of `program` into `to` reading `from` on unit 0; `step` is the blur's
 // direction in texels of `from` (ignored by the bright pass).
 void drawInto(const Target& to, ProgramName program, const Target& from, float stepX, float stepY)
 {
     pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
     glViewport(0, 0, to.width, to.height);
-    pass.gl.useProgram(pass.programs[program]);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(pass.programs[program], "texel"), 1.0f / from.width,
-                      1.0f / from.height);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(pass.programs[program], "step"), stepX, stepY);
+    const GLuint p = pass.programs[program];
+    pass.gl.useProgram(p);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(p, "texel"), 1.0f / from.width, 1.0f / from.height);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(p, "step"), stepX, stepY);
+    setAspect(p);
     pass.gl.activeTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.texture);
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }
 
-// The bright part of the picture at a quarter of its size, blurred across and down twice: once
-// with the taps a glow texel apart, then, the glow already smooth, two apart. On a picture 720
-// high the glow reaches about 40 pixels out.
+// The blur's taps apart, in texels of the eighth-size glow: with the two box averages before it,
+// the same spread as blurring the quarter-size bright part twice, its taps one and then two
+// texels apart (sigma about 12.6 pixels of a picture 720 high; the glow reaches about 40 out).
+const float GLOW_STEP = 1.1f;
+
+// The bright part of the picture at a quarter of its size, made half as large (a bilinear
+// average: the blur with its taps at one place) and blurred across and down once.
 void drawGlow()
 {
     const Target* t = pass.targets;
-    drawInto(t[GLOW_A], BRIGHT, t[PICTURE], 0.0f, 0.0f);
-    for (float apart : {1.0f, 2.0f}) {
-        drawInto(t[GLOW_B], BLUR, t[GLOW_A], apart, 0.0f);
-        drawInto(t[GLOW_A], BLUR, t[GLOW_B], 0.0f, apart);
-    }
+    drawInto(t[BRIGHT_PART], BRIGHT, t[PICTURE], 0.0f, 0.0f);
+    drawInto(t[GLOW_A], BLUR, t[BRIGHT_PART], 0.0f, 0.0f);
+    drawInto(t[GLOW_B], BLUR, t[GLOW_A], GLOW_STEP, 0.0f);
+    drawInto(t[GLOW_A], BLUR, t[GLOW_B], 0.0f, GLOW_STEP);
 }
 
 // The grade shader over the area of the framebuffer that was bound for drawing.
@@ -253,8 +265,6 @@ void drawGraded(const GLint area[4], GLint drawFramebuffer)
     glViewport(area[0], area[1], area[2], area[3]);
     const GLuint program = pass.programs[GRADE];
     pass.gl.useProgram(program);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "texel"), 1.0f / t[PICTURE].width, 1.0f / t[PICTURE].height);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"), static_cast<float>(area[2]) / area[3], 1.0f);
     const GLuint textures[2] = {t[PICTURE].texture, t[GLOW_A].texture};
     for (int unit = 0; unit < 2; ++unit) {
         pass.gl.activeTexture(GL_TEXTURE0 + unit);
