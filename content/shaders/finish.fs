@@ -6,6 +6,8 @@
 // pixel's own values and its place in the picture, so the picture is the same at any size.
 
 uniform sampler2D picture;
+uniform vec4 region; // where the picture lies in the texture: offset, size (0..1)
+uniform vec4 inside; // the texel centres nearest the picture's edges: lowest x, y, highest x, y
 uniform sampler2D glow; // the bright part at an eighth of the picture's size, blurred; the vignette
 
 varying vec2 vUv;
@@ -31,7 +33,7 @@ vec3 shoulder(vec3 c)
 
 void main()
 {
-    vec3 c = texture2D(picture, vUv).rgb;
+    vec3 c = texture2D(picture, clamp(region.xy + vUv * region.zw, inside.xy, inside.zw)).rgb;
     vec4 g = texture2D(glow, vUv);
     c = shoulder(sqrt(c * c + GLOW * g.rgb));
     c = mix(c, c * c * (3.0 - 2.0 * c), CONTRAST);

@@ -253,6 +253,7 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pic
 {
     frameTimeMs = timeMs;
     video::IVideoDriver* driver = device->getVideoDriver();
+    beginFinishedFrame();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
     const core::recti area = driver->getViewPort();

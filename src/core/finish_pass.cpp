@@ -1,5 +1,6 @@
 // The finishing pass (finish_pass.h): the picture is taken into a texture (the samples of a
-// multisampled frame resolved), its bright part is taken at a quarter of the area's size and
+// multisampled frame resolved; a window of one sample a pixel has the frame drawn straight into
+// a texture of the pass's own instead, which spares the copy), its bright part is taken at a quarter of the area's size and
 // blurred at an eighth in framebuffers of the pass's own (the vignette riding along in the glow's
 // alpha), and the grade shader draws the whole picture back over the area. The engine knows nothing of it: what the pass binds it unbinds again.
 #include "core/finish_pass.h"
@@ -43,6 +44,13 @@ struct FinishCalls {
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLUNIFORM4FPROC uniform4f = nullptr;
 };
 
 bool loadCalls(FinishCalls& gl)
@@ -57,7 +65,11 @@ bool loadCalls(FinishCalls& gl)
         && loadGlCall(gl.uniform1i, "glUniform1i") && loadGlCall(gl.uniform2f, "glUniform2f")
         && loadGlCall(gl.activeTexture, "glActiveTexture") && loadGlCall(gl.genFramebuffers, "glGenFramebuffers")
         && loadGlCall(gl.deleteFramebuffers, "glDeleteFramebuffers") && loadGlCall(gl.bindFramebuffer, "glBindFramebuffer")
-        && loadGlCall(gl.framebufferTexture2D, "glFramebufferTexture2D") && loadGlCall(gl.blitFramebuffer, "glBlitFramebuffer");
+        && loadGlCall(gl.framebufferTexture2D, "glFramebufferTexture2D") && loadGlCall(gl.blitFramebuffer, "glBlitFramebuffer")
+        && loadGlCall(gl.genRenderbuffers, "glGenRenderbuffers") && loadGlCall(gl.deleteRenderbuffers, "glDeleteRenderbuffers")
+        && loadGlCall(gl.bindRenderbuffer, "glBindRenderbuffer") && loadGlCall(gl.renderbufferStorage, "glRenderbufferStorage")
+        && loadGlCall(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer")
+        && loadGlCall(gl.checkFramebufferStatus, "glCheckFramebufferStatus") && loadGlCall(gl.uniform4f, "glUniform4f");
 }
 
 // A texture the pass draws into or reads, with the framebuffer that draws into it.
@@ -81,6 +93,11 @@ struct FinishPass {
     GLuint programs[PROGRAMS] = {};
     Target targets[TARGETS];
     GLsizei areaWidth = 0, areaHeight = 0; // the size the targets were made for
+    // The frame drawn straight into a texture (beginFinishedFrame), at the window's size, with
+    // its depth and stencil; made when first needed.
+    Target scene;
+    GLuint sceneDepth = 0;
+    bool sceneUnusable = false; // the driver refused it: the pass copies the frame instead
 };
 FinishPass pass;
 
@@ -184,6 +201,35 @@ void makeTarget(Target& t, GLsizei width, GLsizei height, GLint filter)
     pass.gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
 }
 
+void freeScene()
+{
+    if (pass.scene.framebuffer)
+        pass.gl.deleteFramebuffers(1, &pass.scene.framebuffer);
+    if (pass.scene.texture)
+        glDeleteTextures(1, &pass.scene.texture);
+    if (pass.sceneDepth)
+        pass.gl.deleteRenderbuffers(1, &pass.sceneDepth);
+    pass.scene = Target();
+    pass.sceneDepth = 0;
+}
+
+// The scene target at `width` x `height` with a depth and stencil buffer; false, everything
+// freed again, where the driver refuses it. Called with the caller's bindings saved.
+bool makeScene(GLsizei width, GLsizei height)
+{
+    freeScene();
+    makeTarget(pass.scene, width, height, GL_NEAREST);
+    pass.gl.genRenderbuffers(1, &pass.sceneDepth);
+    pass.gl.bindRenderbuffer(GL_RENDERBUFFER, pass.sceneDepth);
+    pass.gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pass.scene.width, pass.scene.height);
+    pass.gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pass.sceneDepth);
+    pass.gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (pass.gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        return true;
+    freeScene();
+    return false;
+}
+
 // Targets for an area of `width` x `height`, made again only when the area's size changed (a
 // resized window). Called with the caller's bindings saved.
 void fitTargets(GLsizei width, GLsizei height)
@@ -191,7 +237,6 @@ void fitTargets(GLsizei width, GLsizei height)
     if (width == pass.areaWidth && height == pass.areaHeight)
         return;
     freeTargets();
-    makeTarget(pass.targets[PICTURE], width, height, GL_NEAREST);
     makeTarget(pass.targets[BRIGHT_PART], width / 4, height / 4, GL_LINEAR);
     makeTarget(pass.targets[GLOW_A], width / 8, height / 8, GL_LINEAR);
     makeTarget(pass.targets[GLOW_B], width / 8, height / 8, GL_LINEAR);
@@ -205,7 +250,9 @@ void fitTargets(GLsizei width, GLsizei height)
 // (an off-screen frame) is resolved by a blit, as a copy from a multisampled one is refused.
 void takePicture(const GLint area[4], GLint drawFramebuffer)
 {
-    const Target& picture = pass.targets[PICTURE];
+    Target& picture = pass.targets[PICTURE];
+    if (!picture.texture) // only a copied frame needs it
+        makeTarget(picture, area[2], area[3], GL_NEAREST);
     if (drawFramebuffer == 0) {
         pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindTexture(GL_TEXTURE_2D, picture.texture);
@@ -223,6 +270,32 @@ void setAspect(GLuint program)
 {
     pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"),
                       static_cast<float>(pass.areaWidth) / static_cast<float>(pass.areaHeight), 1.0f);
+}
+
+// Where the picture lies in the texture the bright and grade shaders read: the whole of a copy,
+// or the part `picture` (x, y, width, height) of the frame drawn into the scene target.
+struct Source {
+    const Target* texture;
+    float region[4];  // offset and size, 0..1
+    float inside[4];  // the texel centres nearest the picture's edges: lowest x, y, highest x, y
+};
+
+Source sourceFor(const Target& texture, const GLint picture[4])
+{
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    const float x = static_cast<float>(picture[0]), y = static_cast<float>(picture[1]);
+    const float pw = static_cast<float>(picture[2]), ph = static_cast<float>(picture[3]);
+    return Source{&texture,
+                  {x / w, y / h, pw / w, ph / h},
+                  {(x + 0.5f) / w, (y + 0.5f) / h, (x + pw - 0.5f) / w, (y + ph - 0.5f) / h}};
+}
+
+void setSource(GLuint program, const Source& source)
+{
+    const float* r = source.region;
+    const float* in = source.inside;
+    pass.gl.uniform4f(pass.gl.getUniformLocation(program, "region"), r[0], r[1], r[2], r[3]);
+    pass.gl.uniform4f(pass.gl.getUniformLocation(program, "inside"), in[0], in[1], in[2], in[3]);
 }
 
 // One full-target draw of `program` into `to` reading `from` on unit 0; `step` is the blur's
@@ -248,24 +321,26 @@ const float GLOW_STEP = 1.1f;
 
 // The bright part of the picture at a quarter of its size, made half as large (a bilinear
 // average: the blur with its taps at one place) and blurred across and down once.
-void drawGlow()
+void drawGlow(const Source& source)
 {
     const Target* t = pass.targets;
-    drawInto(t[BRIGHT_PART], BRIGHT, t[PICTURE], 0.0f, 0.0f);
+    pass.gl.useProgram(pass.programs[BRIGHT]);
+    setSource(pass.programs[BRIGHT], source);
+    drawInto(t[BRIGHT_PART], BRIGHT, *source.texture, 0.0f, 0.0f);
     drawInto(t[GLOW_A], BLUR, t[BRIGHT_PART], 0.0f, 0.0f);
     drawInto(t[GLOW_B], BLUR, t[GLOW_A], GLOW_STEP, 0.0f);
     drawInto(t[GLOW_A], BLUR, t[GLOW_B], 0.0f, GLOW_STEP);
 }
 
-// The grade shader over the area of the framebuffer that was bound for drawing.
-void drawGraded(const GLint area[4], GLint drawFramebuffer)
+// The grade shader over `area` of framebuffer `to`.
+void drawGraded(const GLint area[4], GLuint to, const Source& source)
 {
-    const Target* t = pass.targets;
-    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glViewport(area[0], area[1], area[2], area[3]);
     const GLuint program = pass.programs[GRADE];
     pass.gl.useProgram(program);
-    const GLuint textures[2] = {t[PICTURE].texture, t[GLOW_A].texture};
+    setSource(program, source);
+    const GLuint textures[2] = {source.texture->texture, pass.targets[GLOW_A].texture};
     for (int unit = 0; unit < 2; ++unit) {
         pass.gl.activeTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
@@ -300,10 +375,13 @@ void drawFinished(float scale)
 {
     GLint area[4], drawFramebuffer = 0, readFramebuffer = 0, program = 0;
     glGetIntegerv(GL_VIEWPORT, area);
-    if (area[2] <= 0 || area[3] <= 0)
-        return;
-    const GLint picture[4] = {area[0], area[1], scaledSide(area[2], scale), scaledSide(area[3], scale)};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    if (area[2] <= 0 || area[3] <= 0) {
+        if (pass.scene.framebuffer && static_cast<GLuint>(drawFramebuffer) == pass.scene.framebuffer)
+            pass.gl.bindFramebuffer(GL_FRAMEBUFFER, 0); // nothing to show, but the next frame starts afresh
+        return;
+    }
+    const GLint picture[4] = {area[0], area[1], scaledSide(area[2], scale), scaledSide(area[3], scale)};
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -319,18 +397,25 @@ void drawFinished(float scale)
     // The picture is resolved already: one sample a pixel is as good and cheaper to write.
     glDisable(GL_MULTISAMPLE);
     fitTargets(picture[2], picture[3]);
-    takePicture(picture, drawFramebuffer);
+    // A frame drawn into the scene target is read where it lies and finished into the window's
+    // framebuffer, which stays bound after; any other is copied first and finished back over itself.
+    const bool drawnInScene = pass.scene.framebuffer && static_cast<GLuint>(drawFramebuffer) == pass.scene.framebuffer;
+    const GLint whole[4] = {0, 0, picture[2], picture[3]};
+    if (!drawnInScene)
+        takePicture(picture, drawFramebuffer);
+    const Source source = drawnInScene ? sourceFor(pass.scene, picture) : sourceFor(pass.targets[PICTURE], whole);
+    const GLuint finishedInto = drawnInScene ? 0 : static_cast<GLuint>(drawFramebuffer);
     // Read texel for pixel at full size; scaled up, between texels.
     const GLint filter = picture[2] == area[2] && picture[3] == area[3] ? GL_NEAREST : GL_LINEAR;
-    glBindTexture(GL_TEXTURE_2D, pass.targets[PICTURE].texture);
+    glBindTexture(GL_TEXTURE_2D, source.texture->texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    drawGlow();
-    drawGraded(area, drawFramebuffer);
+    drawGlow(source);
+    drawGraded(area, finishedInto, source);
     clearOutside(area);
     pass.gl.useProgram(static_cast<GLuint>(program));
-    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
-    pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, drawnInScene ? 0 : static_cast<GLuint>(drawFramebuffer));
+    pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, drawnInScene ? 0 : static_cast<GLuint>(readFramebuffer));
     glPopAttrib();
 }
 
@@ -364,6 +449,33 @@ void initFinishPass()
     glDisable(GL_RASTERIZER_DISCARD);
 }
 
+void beginFinishedFrame()
+{
+    if (!pass.loaded || pass.sceneUnusable)
+        return;
+    GLint drawFramebuffer = 0, samples = 0, texture = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    if (drawFramebuffer != 0)
+        return;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 0) // a copy resolves the samples; the scene target has but one
+        return;
+    const core::dimension2du size = device->getVideoDriver()->getScreenSize();
+    const GLsizei w = static_cast<GLsizei>(size.Width), h = static_cast<GLsizei>(size.Height);
+    if (w <= 0 || h <= 0)
+        return;
+    if (w != pass.scene.width || h != pass.scene.height) {
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        pass.sceneUnusable = !makeScene(w, h);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        if (pass.sceneUnusable) {
+            pass.gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    pass.gl.bindFramebuffer(GL_FRAMEBUFFER, pass.scene.framebuffer);
+}
+
 void drawFinishPass(float pictureScale)
 {
     if (!pass.loaded)
@@ -381,6 +493,8 @@ void releaseFinishPass()
     if (!pass.gl.deleteProgram)
         return;
     freeTargets();
+    freeScene();
+    pass.sceneUnusable = false;
     for (GLuint& program : pass.programs) {
         if (program)
             pass.gl.deleteProgram(program);
