@@ -172,15 +172,19 @@ GLuint link(GLuint vertex, const char* fragmentFile)
     return program;
 }
 
+void freeTarget(Target& t)
+{
+    if (t.framebuffer)
+        pass.gl.deleteFramebuffers(1, &t.framebuffer);
+    if (t.texture)
+        glDeleteTextures(1, &t.texture);
+    t = Target();
+}
+
 void freeTargets()
 {
-    for (Target& t : pass.targets) {
-        if (t.framebuffer)
-            pass.gl.deleteFramebuffers(1, &t.framebuffer);
-        if (t.texture)
-            glDeleteTextures(1, &t.texture);
-        t = Target();
-    }
+    for (Target& t : pass.targets)
+        freeTarget(t);
     pass.areaWidth = pass.areaHeight = 0;
 }
 
@@ -203,13 +207,9 @@ void makeTarget(Target& t, GLsizei width, GLsizei height, GLint filter)
 
 void freeScene()
 {
-    if (pass.scene.framebuffer)
-        pass.gl.deleteFramebuffers(1, &pass.scene.framebuffer);
-    if (pass.scene.texture)
-        glDeleteTextures(1, &pass.scene.texture);
+    freeTarget(pass.scene);
     if (pass.sceneDepth)
         pass.gl.deleteRenderbuffers(1, &pass.sceneDepth);
-    pass.scene = Target();
     pass.sceneDepth = 0;
 }
 
@@ -467,6 +467,9 @@ void beginFinishedFrame()
     if (w != pass.scene.width || h != pass.scene.height) {
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
         pass.sceneUnusable = !makeScene(w, h);
+        // The copy's texture, made by the prewarm, is not needed while frames are drawn here.
+        if (!pass.sceneUnusable)
+            freeTarget(pass.targets[PICTURE]);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
         if (pass.sceneUnusable) {
             pass.gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
