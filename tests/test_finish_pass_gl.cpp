@@ -1,10 +1,12 @@
 // The finishing pass in a real GL window (under xvfb-run): it reads the picture from whatever
 // framebuffer is bound for drawing. Drawn into a multisampled framebuffer object of the program's
-// own, it finishes the same picture as on the window's back buffer.
+// own, it finishes the same picture as on the window's back buffer; drawn, in a window of one
+// sample a pixel, into the pass's own framebuffer, the same picture as one it copies.
 #define GL_GLEXT_PROTOTYPES 0
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 #include "core/demo.h"
 #include "core/finish_pass.h"
+#include "core/picture_scale.h"
 #include "platform/process.h"
 #include "test_support.h"
 
@@ -39,7 +42,7 @@ protected:
         SIrrlichtCreationParameters params;
         params.DriverType = video::EDT_OPENGL;
         params.WindowSize = core::dimension2du(WIDTH, HEIGHT);
-        params.AntiAlias = 16;
+        params.AntiAlias = antiAlias;
         params.Stencilbuffer = true;
         device = createDeviceEx(params);
         ASSERT_TRUE(device);
@@ -98,6 +101,39 @@ protected:
     video::IVideoDriver* driver = nullptr;
     FramebufferCalls gl;
     GLuint offScreen = 0;
+    u8 antiAlias = 16;
+};
+
+// A window without multisampling, as the player opens on a software renderer.
+class FinishPassOneSample : public FinishPass {
+protected:
+    void SetUp() override
+    {
+        antiAlias = 0;
+        FinishPass::SetUp();
+    }
+
+    // The picture at `scale` of each side in the lower left corner, finished; the window's pixels.
+    std::vector<u8> finished(float scale, bool inOwnFramebuffer)
+    {
+        if (inOwnFramebuffer)
+            beginFinishedFrame();
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(bound != 0, inOwnFramebuffer);
+        driver->beginScene(true, true, video::SColor(0xff000000));
+        driver->setViewPort(core::recti(0, HEIGHT - scaledSide(HEIGHT, scale), scaledSide(WIDTH, scale), HEIGHT));
+        driver->draw2DRectangle(video::SColor(CLEAR_COLOUR), core::recti(0, 0, WIDTH, HEIGHT));
+        driver->draw2DRectangle(video::SColor(0xffffffff), core::recti(140, 70, 180, 110));
+        driver->setViewPort(core::recti(0, 0, WIDTH, HEIGHT));
+        drawFinishPass(scale);
+        // Either way the window's framebuffer is bound after, holding the finished frame.
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(bound, 0);
+        const std::vector<u8> pixels = readPixels();
+        driver->endScene();
+        return pixels;
+    }
 };
 
 // Mean of the red, green and blue bytes of the pixel at (x, y) (bottom row first).
@@ -172,6 +208,30 @@ TEST_F(FinishPass, ScalesAHalfSizePictureInTheLowerLeftCornerUpToTheWholeViewpor
     // The glow 10 pixels from the square is there, a little weaker (102 against 83 when written):
     // it is blurred from a picture of a quarter the pixels.
     EXPECT_NEAR(brightness(scaled, 130, 90), brightness(full, 130, 90), 25);
+}
+
+} // namespace
+
+namespace {
+
+// The frame drawn straight into the pass's framebuffer is finished as the copied one is: the
+// same bytes at full size (read texel for pixel), within a level where scaled up between texels.
+TEST_F(FinishPassOneSample, FinishesAFrameDrawnIntoItsOwnFramebufferAsOneItCopies)
+{
+    ASSERT_TRUE(finishPassLoaded());
+    for (const float scale : {1.0f, 0.5f}) {
+        // Its own framebuffer first, so that a pass that read the window could not find the
+        // copied frame's picture there.
+        const std::vector<u8> own = finished(scale, true);
+        const std::vector<u8> copied = finished(scale, false);
+        ASSERT_EQ(own.size(), copied.size());
+        int most = 0;
+        for (size_t i = 0; i < own.size(); ++i)
+            most = std::max(most, std::abs(int(own[i]) - int(copied[i])));
+        EXPECT_LE(most, scale < 1.0f ? 1 : 0) << "scale " << scale;
+        // The glow beside the square: a finished picture, not the drawn one.
+        EXPECT_GT(brightness(own, 130, 90), brightness(own, 40, 90) + 10) << "scale " << scale;
+    }
 }
 
 } // namespace

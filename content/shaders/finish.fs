@@ -2,12 +2,13 @@
 // The finishing pass's grade, over the whole picture: the glow added in light, a filmic tone
 // curve (a shoulder that rolls what the glow lifts past white off towards it, a gentle S), the
 // one colour grade every scene shares (shadows lifted towards a teal navy, highlights warmed,
-// saturation eased) and a vignette. Every step is a function of the pixel's own values and its
-// place in the picture, so the picture is the same at any size.
+// saturation eased) and the vignette the glow's alpha carries. Every step is a function of the
+// pixel's own values and its place in the picture, so the picture is the same at any size.
 
 uniform sampler2D picture;
-uniform sampler2D glow; // the bright part at a quarter of the picture's size, blurred
-uniform vec2 aspect;    // (width / height, 1)
+uniform vec4 region; // where the picture lies in the texture: offset, size (0..1)
+uniform vec4 inside; // the texel centres nearest the picture's edges: lowest x, y, highest x, y
+uniform sampler2D glow; // the bright part at an eighth of the picture's size, blurred; the vignette
 
 varying vec2 vUv;
 
@@ -21,7 +22,6 @@ const vec3 SHADOW_LIFT = vec3(0.008, 0.024, 0.044); // added in the darkest part
 const vec3 NAVY = vec3(34.0, 51.0, 85.0) / 255.0;
 const float SHADOW_PULL = 0.4;
 const vec3 HIGHLIGHT_TINT = vec3(1.06, 1.0, 0.9);
-const float VIGNETTE = 0.2;    // darkening in the corners
 
 // Unchanged up to KNEE, then bent smoothly (no kink) towards 1: white comes out about 96 %
 // bright, and what the glow lifts past white approaches 1 instead of clipping flat.
@@ -33,8 +33,9 @@ vec3 shoulder(vec3 c)
 
 void main()
 {
-    vec3 c = texture2D(picture, vUv).rgb;
-    c = shoulder(sqrt(c * c + GLOW * texture2D(glow, vUv).rgb));
+    vec3 c = texture2D(picture, clamp(region.xy + vUv * region.zw, inside.xy, inside.zw)).rgb;
+    vec4 g = texture2D(glow, vUv);
+    c = shoulder(sqrt(c * c + GLOW * g.rgb));
     c = mix(c, c * c * (3.0 - 2.0 * c), CONTRAST);
     float luma = dot(c, vec3(0.2126, 0.7152, 0.0722));
     c = mix(vec3(luma), c, SATURATION);
@@ -44,9 +45,5 @@ void main()
     c = mix(c, navy, SHADOW_PULL * shadow * shadow);
     c *= mix(vec3(1.0), HIGHLIGHT_TINT, highlight * (1.0 - 0.6 * highlight));
     c += SHADOW_LIFT * (1.0 - c) * (1.0 - c);
-    // Corners darkened along the square of the distance from the centre (1 in a corner).
-    vec2 p = (vUv - 0.5) * aspect;
-    float r2 = dot(p, p) / dot(0.5 * aspect, 0.5 * aspect);
-    c *= 1.0 - VIGNETTE * smoothstep(0.3, 1.0, r2);
-    gl_FragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+    gl_FragColor = vec4(clamp(c * g.a, 0.0, 1.0), 1.0);
 }

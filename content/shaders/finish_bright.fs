@@ -6,6 +6,8 @@
 
 uniform sampler2D picture;
 uniform vec2 texel;
+uniform vec4 region; // where the picture lies in the texture: offset, size (0..1)
+uniform vec4 inside; // the texel centres nearest the picture's edges: lowest x, y, highest x, y
 
 varying vec2 vUv;
 
@@ -16,7 +18,7 @@ const float FULL = 1.0;
 
 vec3 light(vec2 offset)
 {
-    vec3 c = texture2D(picture, vUv + texel * offset).rgb;
+    vec3 c = texture2D(picture, clamp(region.xy + vUv * region.zw + texel * offset, inside.xy, inside.zw)).rgb;
     return c * c;
 }
 

@@ -304,6 +304,7 @@ bool loopGoesOn()
 void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pictureScale)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
+    beginFinishedFrame();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
     const core::recti area = driver->getViewPort();

@@ -1,7 +1,8 @@
 // The finishing pass (finish_pass.h): the picture is taken into a texture (the samples of a
-// multisampled frame resolved), its bright part is blurred at a quarter of the area's size in
-// framebuffers of the pass's own, and the grade shader draws the whole picture
-// back over the area. The engine knows nothing of it: what the pass binds it unbinds again.
+// multisampled frame resolved; a window of one sample a pixel has the frame drawn straight into
+// a texture of the pass's own instead, which spares the copy), its bright part is taken at a quarter of the area's size and
+// blurred at an eighth in framebuffers of the pass's own (the vignette riding along in the glow's
+// alpha), and the grade shader draws the whole picture back over the area. The engine knows nothing of it: what the pass binds it unbinds again.
 #include "core/finish_pass.h"
 
 #define GL_GLEXT_PROTOTYPES 0
@@ -43,6 +44,13 @@ struct FinishCalls {
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
     PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+    PFNGLUNIFORM4FPROC uniform4f = nullptr;
 };
 
 bool loadCalls(FinishCalls& gl)
@@ -57,7 +65,11 @@ bool loadCalls(FinishCalls& gl)
         && loadGlCall(gl.uniform1i, "glUniform1i") && loadGlCall(gl.uniform2f, "glUniform2f")
         && loadGlCall(gl.activeTexture, "glActiveTexture") && loadGlCall(gl.genFramebuffers, "glGenFramebuffers")
         && loadGlCall(gl.deleteFramebuffers, "glDeleteFramebuffers") && loadGlCall(gl.bindFramebuffer, "glBindFramebuffer")
-        && loadGlCall(gl.framebufferTexture2D, "glFramebufferTexture2D") && loadGlCall(gl.blitFramebuffer, "glBlitFramebuffer");
+        && loadGlCall(gl.framebufferTexture2D, "glFramebufferTexture2D") && loadGlCall(gl.blitFramebuffer, "glBlitFramebuffer")
+        && loadGlCall(gl.genRenderbuffers, "glGenRenderbuffers") && loadGlCall(gl.deleteRenderbuffers, "glDeleteRenderbuffers")
+        && loadGlCall(gl.bindRenderbuffer, "glBindRenderbuffer") && loadGlCall(gl.renderbufferStorage, "glRenderbufferStorage")
+        && loadGlCall(gl.framebufferRenderbuffer, "glFramebufferRenderbuffer")
+        && loadGlCall(gl.checkFramebufferStatus, "glCheckFramebufferStatus") && loadGlCall(gl.uniform4f, "glUniform4f");
 }
 
 // A texture the pass draws into or reads, with the framebuffer that draws into it.
@@ -67,10 +79,10 @@ struct Target {
     GLsizei width = 0, height = 0;
 };
 
-// The bright part at a quarter of the picture's size, blurred: the glow. The blur goes from one
-// glow target to the other and back. GRADED, only for a picture smaller than the area: the
-// grade at the picture's size, to be scaled up.
-enum TargetName { PICTURE, GLOW_A, GLOW_B, GRADED, TARGETS };
+// The bright part at a quarter of the picture's size, then made half as large again and blurred
+// there: the glow. The blur goes from one eighth-size target to the other and back. GRADED, only
+// for a picture smaller than the area: the grade at the picture's size, to be scaled up.
+enum TargetName { PICTURE, BRIGHT_PART, GLOW_A, GLOW_B, GRADED, TARGETS };
 
 enum ProgramName { BRIGHT, BLUR, GRADE, SCALE, PROGRAMS };
 const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs",
@@ -84,6 +96,11 @@ struct FinishPass {
     Target targets[TARGETS];
     GLsizei areaWidth = 0, areaHeight = 0; // the picture's size the targets were made for
     bool scaled = false;                   // and whether it is scaled up (GRADED made)
+    // The frame drawn straight into a texture (beginFinishedFrame), at the window's size, with
+    // its depth and stencil; made when first needed.
+    Target scene;
+    GLuint sceneDepth = 0;
+    bool sceneUnusable = false; // the driver refused it: the pass copies the frame instead
 };
 FinishPass pass;
 
@@ -158,15 +175,19 @@ GLuint link(GLuint vertex, const char* fragmentFile)
     return program;
 }
 
+void freeTarget(Target& t)
+{
+    if (t.framebuffer)
+        pass.gl.deleteFramebuffers(1, &t.framebuffer);
+    if (t.texture)
+        glDeleteTextures(1, &t.texture);
+    t = Target();
+}
+
 void freeTargets()
 {
-    for (Target& t : pass.targets) {
-        if (t.framebuffer)
-            pass.gl.deleteFramebuffers(1, &t.framebuffer);
-        if (t.texture)
-            glDeleteTextures(1, &t.texture);
-        t = Target();
-    }
+    for (Target& t : pass.targets)
+        freeTarget(t);
     pass.areaWidth = pass.areaHeight = 0;
 }
 
@@ -187,6 +208,31 @@ void makeTarget(Target& t, GLsizei width, GLsizei height, GLint filter)
     pass.gl.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
 }
 
+void freeScene()
+{
+    freeTarget(pass.scene);
+    if (pass.sceneDepth)
+        pass.gl.deleteRenderbuffers(1, &pass.sceneDepth);
+    pass.sceneDepth = 0;
+}
+
+// The scene target at `width` x `height` with a depth and stencil buffer; false, everything
+// freed again, where the driver refuses it. Called with the caller's bindings saved.
+bool makeScene(GLsizei width, GLsizei height)
+{
+    freeScene();
+    makeTarget(pass.scene, width, height, GL_NEAREST);
+    pass.gl.genRenderbuffers(1, &pass.sceneDepth);
+    pass.gl.bindRenderbuffer(GL_RENDERBUFFER, pass.sceneDepth);
+    pass.gl.renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pass.scene.width, pass.scene.height);
+    pass.gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, pass.sceneDepth);
+    pass.gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (pass.gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        return true;
+    freeScene();
+    return false;
+}
+
 // Targets for a picture of `width` x `height`, `scaled` up to a larger area or not, made again
 // only when that changed (a resized window, another step of the governor). Called with the
 // caller's bindings saved.
@@ -195,9 +241,9 @@ void fitTargets(GLsizei width, GLsizei height, bool scaled)
     if (width == pass.areaWidth && height == pass.areaHeight && scaled == pass.scaled)
         return;
     freeTargets();
-    makeTarget(pass.targets[PICTURE], width, height, GL_NEAREST);
-    makeTarget(pass.targets[GLOW_A], width / 4, height / 4, GL_LINEAR);
-    makeTarget(pass.targets[GLOW_B], width / 4, height / 4, GL_LINEAR);
+    makeTarget(pass.targets[BRIGHT_PART], width / 4, height / 4, GL_LINEAR);
+    makeTarget(pass.targets[GLOW_A], width / 8, height / 8, GL_LINEAR);
+    makeTarget(pass.targets[GLOW_B], width / 8, height / 8, GL_LINEAR);
     if (scaled)
         makeTarget(pass.targets[GRADED], width, height, GL_LINEAR);
     pass.areaWidth = width;
@@ -211,7 +257,9 @@ void fitTargets(GLsizei width, GLsizei height, bool scaled)
 // (an off-screen frame) is resolved by a blit, as a copy from a multisampled one is refused.
 void takePicture(const GLint area[4], GLint drawFramebuffer)
 {
-    const Target& picture = pass.targets[PICTURE];
+    Target& picture = pass.targets[PICTURE];
+    if (!picture.texture) // only a copied frame needs it
+        makeTarget(picture, area[2], area[3], GL_NEAREST);
     if (drawFramebuffer == 0) {
         pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindTexture(GL_TEXTURE_2D, picture.texture);
@@ -224,46 +272,82 @@ void takePicture(const GLint area[4], GLint drawFramebuffer)
                             GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
+// The picture's (width / height, 1), for the vignette's round corners.
+void setAspect(GLuint program)
+{
+    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"),
+                      static_cast<float>(pass.areaWidth) / static_cast<float>(pass.areaHeight), 1.0f);
+}
+
+// Where the picture lies in the texture the bright and grade shaders read: the whole of a copy,
+// or the part `picture` (x, y, width, height) of the frame drawn into the scene target.
+struct Source {
+    const Target* texture;
+    float region[4];  // offset and size, 0..1
+    float inside[4];  // the texel centres nearest the picture's edges: lowest x, y, highest x, y
+};
+
+Source sourceFor(const Target& texture, const GLint picture[4])
+{
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    const float x = static_cast<float>(picture[0]), y = static_cast<float>(picture[1]);
+    const float pw = static_cast<float>(picture[2]), ph = static_cast<float>(picture[3]);
+    return Source{&texture,
+                  {x / w, y / h, pw / w, ph / h},
+                  {(x + 0.5f) / w, (y + 0.5f) / h, (x + pw - 0.5f) / w, (y + ph - 0.5f) / h}};
+}
+
+void setSource(GLuint program, const Source& source)
+{
+    const float* r = source.region;
+    const float* in = source.inside;
+    pass.gl.uniform4f(pass.gl.getUniformLocation(program, "region"), r[0], r[1], r[2], r[3]);
+    pass.gl.uniform4f(pass.gl.getUniformLocation(program, "inside"), in[0], in[1], in[2], in[3]);
+}
+
 // One full-target draw of `program` into `to` reading `from` on unit 0; `step` is the blur's
 // direction in texels of `from` (ignored by the bright pass).
 void drawInto(const Target& to, ProgramName program, const Target& from, float stepX, float stepY)
 {
     pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to.framebuffer);
     glViewport(0, 0, to.width, to.height);
-    pass.gl.useProgram(pass.programs[program]);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(pass.programs[program], "texel"), 1.0f / from.width,
-                      1.0f / from.height);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(pass.programs[program], "step"), stepX, stepY);
+    const GLuint p = pass.programs[program];
+    pass.gl.useProgram(p);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(p, "texel"), 1.0f / from.width, 1.0f / from.height);
+    pass.gl.uniform2f(pass.gl.getUniformLocation(p, "step"), stepX, stepY);
+    setAspect(p);
     pass.gl.activeTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.texture);
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }
 
-// The bright part of the picture at a quarter of its size, blurred across and down twice: once
-// with the taps a glow texel apart, then, the glow already smooth, two apart. On a picture 720
-// high the glow reaches about 40 pixels out.
-void drawGlow()
+// The blur's taps apart, in texels of the eighth-size glow: with the two box averages before it,
+// the same spread as blurring the quarter-size bright part twice, its taps one and then two
+// texels apart (sigma about 12.6 pixels of a picture 720 high; the glow reaches about 40 out).
+const float GLOW_STEP = 1.1f;
+
+// The bright part of the picture at a quarter of its size, made half as large (a bilinear
+// average: the blur with its taps at one place) and blurred across and down once.
+void drawGlow(const Source& source)
 {
     const Target* t = pass.targets;
-    drawInto(t[GLOW_A], BRIGHT, t[PICTURE], 0.0f, 0.0f);
-    for (float apart : {1.0f, 2.0f}) {
-        drawInto(t[GLOW_B], BLUR, t[GLOW_A], apart, 0.0f);
-        drawInto(t[GLOW_A], BLUR, t[GLOW_B], 0.0f, apart);
-    }
+    pass.gl.useProgram(pass.programs[BRIGHT]);
+    setSource(pass.programs[BRIGHT], source);
+    drawInto(t[BRIGHT_PART], BRIGHT, *source.texture, 0.0f, 0.0f);
+    drawInto(t[GLOW_A], BLUR, t[BRIGHT_PART], 0.0f, 0.0f);
+    drawInto(t[GLOW_B], BLUR, t[GLOW_A], GLOW_STEP, 0.0f);
+    drawInto(t[GLOW_A], BLUR, t[GLOW_B], 0.0f, GLOW_STEP);
 }
 
-// The grade shader over `area` (x, y, width, height) of `framebuffer`, its vignette shaped for
-// `aspect` (width / height).
-void drawGraded(const GLint area[4], GLuint framebuffer, float aspect)
+// The grade shader over `area` of framebuffer `to`.
+void drawGraded(const GLint area[4], GLuint to, const Source& source)
 {
-    const Target* t = pass.targets;
-    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glViewport(area[0], area[1], area[2], area[3]);
     const GLuint program = pass.programs[GRADE];
     pass.gl.useProgram(program);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "texel"), 1.0f / t[PICTURE].width, 1.0f / t[PICTURE].height);
-    pass.gl.uniform2f(pass.gl.getUniformLocation(program, "aspect"), aspect, 1.0f);
-    const GLuint textures[2] = {t[PICTURE].texture, t[GLOW_A].texture};
+    setSource(program, source);
+    const GLuint textures[2] = {source.texture->texture, pass.targets[GLOW_A].texture};
     for (int unit = 0; unit < 2; ++unit) {
         pass.gl.activeTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
@@ -273,14 +357,14 @@ void drawGraded(const GLint area[4], GLuint framebuffer, float aspect)
 }
 
 // The picture graded at its own size, then drawn scaled up between texels over `area` of
-// `framebuffer`: the grade's cost follows the picture's pixels, not the area's (at half each
+// framebuffer `to`: the grade's cost follows the picture's pixels, not the area's (at half each
 // side, a quarter). Drawn, not blitted: a scaling blit into a multisampled framebuffer is refused.
-void drawGradedScaledUp(const GLint area[4], GLuint framebuffer, float aspect)
+void drawGradedScaledUp(const GLint area[4], GLuint to, const Source& source)
 {
     const Target& graded = pass.targets[GRADED];
     const GLint whole[4] = {0, 0, graded.width, graded.height};
-    drawGraded(whole, graded.framebuffer, aspect);
-    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    drawGraded(whole, graded.framebuffer, source);
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glViewport(area[0], area[1], area[2], area[3]);
     pass.gl.useProgram(pass.programs[SCALE]);
     pass.gl.activeTexture(GL_TEXTURE0);
@@ -314,10 +398,13 @@ void drawFinished(float scale)
 {
     GLint area[4], drawFramebuffer = 0, readFramebuffer = 0, program = 0;
     glGetIntegerv(GL_VIEWPORT, area);
-    if (area[2] <= 0 || area[3] <= 0)
-        return;
-    const GLint picture[4] = {area[0], area[1], scaledSide(area[2], scale), scaledSide(area[3], scale)};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    if (area[2] <= 0 || area[3] <= 0) {
+        if (pass.scene.framebuffer && static_cast<GLuint>(drawFramebuffer) == pass.scene.framebuffer)
+            pass.gl.bindFramebuffer(GL_FRAMEBUFFER, 0); // nothing to show, but the next frame starts afresh
+        return;
+    }
+    const GLint picture[4] = {area[0], area[1], scaledSide(area[2], scale), scaledSide(area[3], scale)};
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -334,17 +421,23 @@ void drawFinished(float scale)
     glDisable(GL_MULTISAMPLE);
     const bool scaled = picture[2] != area[2] || picture[3] != area[3];
     fitTargets(picture[2], picture[3], scaled);
-    takePicture(picture, drawFramebuffer);
-    drawGlow();
-    const float aspect = static_cast<float>(area[2]) / area[3];
+    // A frame drawn into the scene target is read where it lies and finished into the window's
+    // framebuffer, which stays bound after; any other is copied first and finished back over itself.
+    const bool drawnInScene = pass.scene.framebuffer && static_cast<GLuint>(drawFramebuffer) == pass.scene.framebuffer;
+    const GLint whole[4] = {0, 0, picture[2], picture[3]};
+    if (!drawnInScene)
+        takePicture(picture, drawFramebuffer);
+    const Source source = drawnInScene ? sourceFor(pass.scene, picture) : sourceFor(pass.targets[PICTURE], whole);
+    const GLuint finishedInto = drawnInScene ? 0 : static_cast<GLuint>(drawFramebuffer);
+    drawGlow(source);
     if (scaled)
-        drawGradedScaledUp(area, static_cast<GLuint>(drawFramebuffer), aspect);
+        drawGradedScaledUp(area, finishedInto, source);
     else
-        drawGraded(area, static_cast<GLuint>(drawFramebuffer), aspect);
+        drawGraded(area, finishedInto, source);
     clearOutside(area);
     pass.gl.useProgram(static_cast<GLuint>(program));
-    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFramebuffer));
-    pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    pass.gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, drawnInScene ? 0 : static_cast<GLuint>(drawFramebuffer));
+    pass.gl.bindFramebuffer(GL_READ_FRAMEBUFFER, drawnInScene ? 0 : static_cast<GLuint>(readFramebuffer));
     glPopAttrib();
 }
 
@@ -378,6 +471,36 @@ void initFinishPass()
     glDisable(GL_RASTERIZER_DISCARD);
 }
 
+void beginFinishedFrame()
+{
+    if (!pass.loaded || pass.sceneUnusable)
+        return;
+    GLint drawFramebuffer = 0, samples = 0, texture = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+    if (drawFramebuffer != 0)
+        return;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    if (samples > 0) // a copy resolves the samples; the scene target has but one
+        return;
+    const core::dimension2du size = device->getVideoDriver()->getScreenSize();
+    const GLsizei w = static_cast<GLsizei>(size.Width), h = static_cast<GLsizei>(size.Height);
+    if (w <= 0 || h <= 0)
+        return;
+    if (w != pass.scene.width || h != pass.scene.height) {
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+        pass.sceneUnusable = !makeScene(w, h);
+        // The copy's texture, made by the prewarm, is not needed while frames are drawn here.
+        if (!pass.sceneUnusable)
+            freeTarget(pass.targets[PICTURE]);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        if (pass.sceneUnusable) {
+            pass.gl.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            return;
+        }
+    }
+    pass.gl.bindFramebuffer(GL_FRAMEBUFFER, pass.scene.framebuffer);
+}
+
 void drawFinishPass(float pictureScale)
 {
     if (!pass.loaded)
@@ -395,6 +518,8 @@ void releaseFinishPass()
     if (!pass.gl.deleteProgram)
         return;
     freeTargets();
+    freeScene();
+    pass.sceneUnusable = false;
     for (GLuint& program : pass.programs) {
         if (program)
             pass.gl.deleteProgram(program);

@@ -12,8 +12,15 @@
 // Draws the pass once with rasterisation off (its targets sized for the current viewport; they
 // are made again in a frame whose area has another size).
 void initFinishPass();
+// Called before a frame's drawing begins. Where nothing but the window's own framebuffer is bound
+// and it has one sample a pixel (a software renderer's), binds a framebuffer of the pass's own at
+// the window's size (colour, depth and stencil) for drawing and reading, so that the pass reads the
+// frame where it was drawn instead of copying it; drawFinishPass then finishes it into the window's
+// framebuffer and leaves that bound. Does nothing otherwise, or where the pass did not load.
+void beginFinishedFrame();
 // Finishes the frame drawn so far in the current viewport; does nothing where the pass did not
-// load. Leaves the GL state as it found it (bindings, viewport, enables, program). A picture
+// load. Leaves the GL state as it found it (bindings, viewport, enables, program), but for the
+// window's framebuffer bound after a frame drawn into the pass's own (beginFinishedFrame). A picture
 // drawn at `pictureScale` of each side (scaledSide) in the viewport's lower left corner, GL's
 // origin, is scaled up to the whole viewport.
 void drawFinishPass(float pictureScale = 1.0f);

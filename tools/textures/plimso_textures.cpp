@@ -8,10 +8,11 @@
 namespace {
 
 // Moist pink tissue with fine dark veins, tileable.
+// Painted at 512 pixels from its 256-unit design: close to the jar the brain fills a fifth of
+// the picture's width, and its veins are a texel or two wide.
 Image makePlimsoBrain()
 {
-    const int size = 256;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
+    return paintScaled(256, 256, 2, [&](float x, float y) -> Rgba {
         const float blotch = fbm(x / 32.0f, y / 32.0f, 8, 4, 51);
         const float vein = fbm(x / 16.0f + 7, y / 16.0f, 16, 3, 53);
         Rgba c = mix(hex(0xe89a9a), hex(0xffd0c8), blotch);

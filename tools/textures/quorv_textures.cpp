@@ -118,10 +118,13 @@ Image makeQuorvBall()
 }
 
 // Green painted, ribbed metal with rust, tileable around.
+// Painted 512 high from its 256-unit design: close by, at 66 s, the bin's height is magnified
+// about three and a half times at 1920x1080 (its round less than once).
 Image makeQuorvBin()
 {
     const int size = 256;
-    return paintImage(size, size, [&](int x, int y) -> Rgba {
+    return paintImage(size, 2 * size, [&](int x, int row) -> Rgba {
+        const float y = (row + 0.5f) / 2;
         const float rib = 0.5f + 0.5f * std::cos(x * 2 * PI * 16 / size);
         Rgba c = mix(hex(0x1e4a2a), hex(0x3e8a4e), rib);
         const float rust = smooth(0.6f, 0.75f, fbm(x / 32.0f, y / 32.0f, 8, 5, 51));
