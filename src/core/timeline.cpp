@@ -1,5 +1,5 @@
 // The Fx base and the three passes the frame loop makes over a schedule's rows
-// (the show's own table is fx/schedule.cpp).
+// (the show's own table is fx/schedule.h).
 // A row without an effect (not built, failed init, released) draws nothing, but its show
 // boundaries still raise the transition level.
 #include "core/fx.h"
