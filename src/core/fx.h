@@ -69,6 +69,10 @@ FxProbe* fxProbe();
 // The update pass draws the rows shown at demo time `timeMs` (whole ms since the show's start);
 // `transition` receives the puff colour (white, alpha from the transition level).
 void initEffects(TimelineEntry* rows, int count);
+// The init pass's step for one row, `index` the row's place in its table (for the probe): the
+// times handed to the effect, its init (a failure reported, the row's effect cleared) and its
+// prewarm. True when the effect is ready. Draws nothing and presents nothing by itself.
+bool initEffect(TimelineEntry& row, int index);
 void updateEffects(TimelineEntry* rows, int count, int timeMs, irr::video::SColorf* transition);
 void releaseEffects(TimelineEntry* rows, int count);
 
