@@ -207,12 +207,16 @@ TEST(Watch, RewrittenMusicIsHeardFromThePicturesTimeAndTheTimeGoesOn)
                 shaderAt - musicAt, wallSeconds);
     // The two are seen within a look (a quarter second) or two of their writes.
     EXPECT_NEAR(shaderAt - musicAt, wallSeconds, 1.5);
-    // A quarter second of the new track, half a second after it started, lies in it where the
-    // picture was then: about half a second past the time the track was opened at.
+    // The first samples of the new track (before the player would move a track that stands
+    // elsewhere to the picture), and a quarter second of it half a second later, lie in it
+    // where the picture was then: at the time the track was opened at, and half a second past.
     const std::vector<float> played = monoOf(readFile(raw));
-    const size_t window = SOUND_RATE / 4;
-    const long lag = bestLag(played, start + SOUND_RATE / 2, window, trackSlice(musicAt - 1.5, 4.0, track));
-    const double heardAt = musicAt - 1.5 + double(lag) / SOUND_RATE;
-    std::printf("half a second after it started, the new track was heard at %.3f s\n", heardAt);
-    EXPECT_NEAR(heardAt, musicAt + 0.5, 0.4);
+    const std::vector<float> around = trackSlice(musicAt - 1.5, 4.0, track);
+    for (const double after : {0.0, 0.5}) {
+        const size_t window = after == 0.0 ? SOUND_RATE / 40 : SOUND_RATE / 4;
+        const long lag = bestLag(played, static_cast<size_t>(start + after * SOUND_RATE), window, around);
+        const double heardAt = musicAt - 1.5 + double(lag) / SOUND_RATE;
+        std::printf("%.1f s after it started, the new track was heard at %.3f s\n", after, heardAt);
+        EXPECT_NEAR(heardAt, musicAt + after, 0.4);
+    }
 }
