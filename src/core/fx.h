@@ -50,7 +50,8 @@ struct Schedule {
     double length;                   // seconds: the show ends when its clock reaches this
 };
 
-// Watches the passes over the schedule for the bench: told around every effect's
+// Watches the passes over the schedule for the bench, or for the player's data watch
+// (core/data_watch.h), which learns there what each effect reads: told around every effect's
 // init, prewarm and render (`row` is the timeline index), around the finishing pass (FINISH,
 // row -1) and after each start-up step of startDemo. The default, no probe, costs one pointer test per call.
 class FxProbe {
