@@ -5,7 +5,9 @@
 // of a file's new version fails and the last good one is set up again.
 #include "core/data_watch.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -49,6 +51,37 @@ bool isHidden(const io::path& name)
 {
     return name.size() >= 8 && name.subString(0, 8) == HIDDEN;
 }
+
+// A copy read as a file. (The engine's memory file moves to any position before its start
+// it is asked to, and its image loaders seek 26 bytes back from the end of a file of any size.)
+class CopyFile : public io::IReadFile {
+public:
+    explicit CopyFile(const ReadCopy& copy) : copy(copy) {}
+    s32 read(void* buffer, u32 sizeToRead) override
+    {
+        const size_t size = copy.bytes->size();
+        const size_t amount = std::min(static_cast<size_t>(sizeToRead), size - std::min(position, size));
+        if (amount > 0)
+            std::memcpy(buffer, copy.bytes->data() + position, amount);
+        position += amount;
+        return static_cast<s32>(amount);
+    }
+    bool seek(long finalPos, bool relativeMovement) override
+    {
+        const long to = relativeMovement ? static_cast<long>(position) + finalPos : finalPos;
+        if (to < 0 || to > getSize())
+            return false;
+        position = static_cast<size_t>(to);
+        return true;
+    }
+    long getSize() const override { return static_cast<long>(copy.bytes->size()); }
+    long getPos() const override { return static_cast<long>(position); }
+    const io::path& getFileName() const override { return copy.engineName; }
+
+private:
+    ReadCopy copy; // keeps the bytes while the engine reads them
+    size_t position = 0;
+};
 
 } // namespace
 
@@ -138,12 +171,9 @@ private:
     }
     io::IReadFile* handOver(const std::string& name, const ReadCopy& copy)
     {
-        static char none;
         if (recording)
             reads[name] = copy;
-        // The engine reads the copy in place, which the map keeps as long as it may be read.
-        char* bytes = copy.bytes->empty() ? &none : const_cast<char*>(copy.bytes->data());
-        return files->createMemoryReadFile(bytes, static_cast<s32>(copy.bytes->size()), copy.engineName, false);
+        return new CopyFile(copy);
     }
 
     io::IFileSystem* files;
