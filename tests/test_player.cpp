@@ -174,109 +174,48 @@ TEST_F(Player, TheReadoutShowsOnlyAfterAKeyFadesOutAndStaysWhilePaused)
 
 // ---- The music: what SDL's disk driver wrote, against the track decoded by ffmpeg.
 
-constexpr int RATE = 44100;
-
-// Mono samples (left + right) of 16-bit stereo PCM.
-std::vector<float> monoOf(const std::string& pcm)
-{
-    std::vector<float> mono(pcm.size() / 4);
-    for (size_t i = 0; i < mono.size(); ++i) {
-        int16_t l, r;
-        std::memcpy(&l, pcm.data() + 4 * i, 2);
-        std::memcpy(&r, pcm.data() + 4 * i + 2, 2);
-        mono[i] = static_cast<float>(l) + static_cast<float>(r);
-    }
-    return mono;
-}
-
-// The track's samples from `fromSeconds` on, `seconds` long, as ffmpeg decodes them.
-std::vector<float> trackSlice(double fromSeconds, double seconds)
-{
-    char command[512];
-    std::snprintf(command, sizeof command,
-                  "ffmpeg -loglevel error -ss %.3f -t %.3f -i %s/data/music.ogg -f s16le -ac 2 -ar %d - 2>/dev/null",
-                  fromSeconds, seconds, JUBILEE_BUILD_DIR, RATE);
-    std::string pcm;
-    if (FILE* pipe = popen(command, "r")) {
-        char buffer[65536];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            pcm.append(buffer, got);
-        pclose(pipe);
-    }
-    return monoOf(pcm);
-}
-
-// Where in `track` (samples) the `length` samples of `played` from `at` fit best: the lag of
-// the largest normalised cross-correlation.
-long bestLag(const std::vector<float>& played, size_t at, size_t length, const std::vector<float>& track)
-{
-    long best = -1;
-    double bestScore = -2;
-    for (size_t lag = 0; lag + length <= track.size(); ++lag) {
-        double dot = 0, pp = 0, tt = 0;
-        for (size_t i = 0; i < length; i += 2) {
-            dot += double(played[at + i]) * track[lag + i];
-            pp += double(played[at + i]) * played[at + i];
-            tt += double(track[lag + i]) * track[lag + i];
-        }
-        const double score = dot / std::sqrt(pp * tt + 1e-9);
-        if (score > bestScore) {
-            bestScore = score;
-            best = static_cast<long>(lag);
-        }
-    }
-    return best;
-}
-
 TEST_F(Player, TheMusicStartsAtTheGivenTimeAndJumpsWithASeek)
 {
     const std::string raw = *folder + "/played.raw";
     DemoProcess demo(*folder, {"w", "--from", "93"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
     ASSERT_TRUE(demo.waitForWindow());
     // Silence until the show starts; then the track. Two seconds of it, then 5 s on.
-    const auto firstSound = [&] {
-        const std::vector<float> played = monoOf(readFile(raw));
-        for (size_t i = 0; i < played.size(); ++i)
-            if (played[i] != 0)
-                return static_cast<long>(i);
-        return -1L;
-    };
+    const auto firstSound = [&] { return firstSoundIn(raw); };
     using Clock = std::chrono::steady_clock;
     const auto written = [&] { return monoOf(readFile(raw)).size(); };
     ASSERT_TRUE(waitFor([&] { return firstSound() >= 0; }, 120000, 10)) << demo.errors();
     const auto heard = Clock::now();
     const long start = firstSound();
-    ASSERT_TRUE(waitFor([&] { return written() > size_t(start + 2 * RATE); }, 120000, 10));
+    ASSERT_TRUE(waitFor([&] { return written() > size_t(start + 2 * SOUND_RATE); }, 120000, 10));
     // How far the disk driver, which paces itself with sleeps, has fallen behind the wall clock
     // the picture runs on, just before and just after the key: the music is sought to the
     // picture's time, so it jumps by 5 s plus that.
     const auto behindMs = [&](size_t samples) {
         const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - heard).count();
-        return wallMs - (double(samples) - start) * 1000.0 / RATE;
+        return wallMs - (double(samples) - start) * 1000.0 / SOUND_RATE;
     };
     const double behindBefore = behindMs(written());
     demo.pressKey("Right");
     const size_t afterKey = written();
     const double behindAfter = behindMs(afterKey);
-    ASSERT_TRUE(waitFor([&] { return written() > afterKey + 3 * RATE; }, 120000));
+    ASSERT_TRUE(waitFor([&] { return written() > afterKey + 3 * SOUND_RATE; }, 120000));
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 
     const std::vector<float> played = monoOf(readFile(raw));
-    const size_t window = RATE / 4;
+    const size_t window = SOUND_RATE / 4;
     // The first quarter second played, searched for in the track from 92.5 s to 93.75 s.
     const long lag = bestLag(played, start, window, trackSlice(92.5, 1.25));
-    const double startMs = (lag - 0.5 * RATE) * 1000.0 / RATE;
+    const double startMs = (lag - 0.5 * SOUND_RATE) * 1000.0 / SOUND_RATE;
     std::printf("the music starts %.1f ms from 93 s\n", startMs);
     EXPECT_LT(std::fabs(startMs), 30.0);
 
     // The last quarter second, searched for from 4.5 s beyond where it would lie without the seek.
     const size_t last = played.size() - window;
-    const double unsought = 93.0 + double(last - start) / RATE;
+    const double unsought = 93.0 + double(last - start) / SOUND_RATE;
     const double span = 1.75 + std::max(behindAfter, 0.0) / 1000.0;
     const long lagAfter = bestLag(played, last, window, trackSlice(unsought + 4.5, span));
-    const double jumpMs = 4500.0 + lagAfter * 1000.0 / RATE;
+    const double jumpMs = 4500.0 + lagAfter * 1000.0 / SOUND_RATE;
     std::printf("the seek moved the music by %.1f ms; the disk driver was %.1f to %.1f ms behind the picture\n",
                 jumpMs, behindBefore, behindAfter);
     // The player moves the music to the picture whenever the two drift 150 ms apart, so on a
@@ -296,18 +235,18 @@ TEST_F(Player, MSilencesTheMusicWhileThePictureGoesOnAndBringsItBack)
     const auto loudest = [&] {
         const std::vector<float> played = monoOf(readFile(raw));
         float most = 0;
-        for (size_t i = played.size() > RATE / 4 ? played.size() - RATE / 4 : 0; i < played.size(); ++i)
+        for (size_t i = played.size() > SOUND_RATE / 4 ? played.size() - SOUND_RATE / 4 : 0; i < played.size(); ++i)
             most = std::max(most, std::fabs(played[i]));
         return most;
     };
     ASSERT_TRUE(waitFor([&] { return loudest() > 1000; }, 120000)) << "never heard the music";
     demo.pressKey("m");
     size_t atKey = written();
-    ASSERT_TRUE(waitFor([&] { return written() > atKey + RATE; }, 120000));
+    ASSERT_TRUE(waitFor([&] { return written() > atKey + SOUND_RATE; }, 120000));
     EXPECT_EQ(loudest(), 0.0f) << "still heard a second after m";
     demo.pressKey("m");
     atKey = written();
-    EXPECT_TRUE(waitFor([&] { return written() > atKey + RATE && loudest() > 1000; }, 120000))
+    EXPECT_TRUE(waitFor([&] { return written() > atKey + SOUND_RATE && loudest() > 1000; }, 120000))
         << "the music never came back after m again";
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
@@ -344,11 +283,11 @@ TEST_F(Player, EndAndTheDigitsJumpToTheClosingTextsAndToTenthsOfTheShow)
 std::vector<double> loudnessPerSecond(const std::vector<float>& samples, size_t from)
 {
     std::vector<double> levels;
-    for (size_t at = from; at + RATE <= samples.size(); at += RATE) {
+    for (size_t at = from; at + SOUND_RATE <= samples.size(); at += SOUND_RATE) {
         double sum = 0;
-        for (size_t i = at; i < at + RATE; ++i)
+        for (size_t i = at; i < at + SOUND_RATE; ++i)
             sum += double(samples[i]) * samples[i];
-        const double rms = std::sqrt(sum / RATE) / 65536.0;
+        const double rms = std::sqrt(sum / SOUND_RATE) / 65536.0;
         levels.push_back(rms > 0 ? 20.0 * std::log10(rms) : -120.0);
     }
     return levels;
@@ -390,11 +329,11 @@ TEST_P(DamagedTrack, ThePlayerGoesOnPastTheDamageInStep)
         return start >= 0;
     }, 120000, 10)) << demo.errors();
     const auto heard = std::chrono::steady_clock::now();
-    ASSERT_TRUE(waitFor([&] { return written() > size_t(start + 14 * RATE); }, 120000, 10));
+    ASSERT_TRUE(waitFor([&] { return written() > size_t(start + 14 * SOUND_RATE); }, 120000, 10));
     const size_t end = written();
     const double behindMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - heard).count()
-        - (double(end) - start) * 1000.0 / RATE;
+        - (double(end) - start) * 1000.0 / SOUND_RATE;
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 
@@ -420,12 +359,12 @@ TEST_P(DamagedTrack, ThePlayerGoesOnPastTheDamageInStep)
 
     // The last quarter second lies where the picture is: 88 s plus the samples written, plus how
     // far the disk driver has fallen behind the wall clock (it paces itself with sleeps).
-    const size_t window = RATE / 4;
+    const size_t window = SOUND_RATE / 4;
     const size_t last = played.size() - window;
-    const double expected = 88.0 + double(last - start) / RATE;
+    const double expected = 88.0 + double(last - start) / SOUND_RATE;
     const double span = 1.0 + std::max(behindMs, 0.0) / 1000.0;
     const long lag = bestLag(played, last, window, trackSlice(expected - 0.5, span));
-    const double offsetMs = lag * 1000.0 / RATE - 500.0;
+    const double offsetMs = lag * 1000.0 / SOUND_RATE - 500.0;
     std::printf("the music after the damage is %.1f ms from the picture's time; the driver was %.1f ms behind\n",
                 offsetMs, behindMs);
     EXPECT_GT(offsetMs, -150.0);

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
@@ -305,4 +308,62 @@ int Frame::pixelsDifferingFrom(irr::video::SColor colour, int tolerance) const
         }
     }
     return count;
+}
+
+std::vector<float> monoOf(const std::string& pcm)
+{
+    std::vector<float> mono(pcm.size() / 4);
+    for (size_t i = 0; i < mono.size(); ++i) {
+        int16_t l, r;
+        std::memcpy(&l, pcm.data() + 4 * i, 2);
+        std::memcpy(&r, pcm.data() + 4 * i + 2, 2);
+        mono[i] = static_cast<float>(l) + static_cast<float>(r);
+    }
+    return mono;
+}
+
+long firstSoundIn(const std::string& raw)
+{
+    const std::vector<float> played = monoOf(readFile(raw));
+    for (size_t i = 0; i < played.size(); ++i)
+        if (played[i] != 0)
+            return static_cast<long>(i);
+    return -1L;
+}
+
+std::vector<float> trackSlice(double fromSeconds, double seconds, const std::string& track)
+{
+    const std::string file = track.empty() ? std::string(JUBILEE_BUILD_DIR) + "/data/music.ogg" : track;
+    char command[1024];
+    std::snprintf(command, sizeof command, "ffmpeg -loglevel error -ss %.3f -t %.3f -i %s -f s16le -ac 2 -ar %d - 2>/dev/null",
+                  fromSeconds, seconds, file.c_str(), SOUND_RATE);
+    std::string pcm;
+    if (FILE* pipe = popen(command, "r")) {
+        char buffer[65536];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            pcm.append(buffer, got);
+        pclose(pipe);
+    }
+    return monoOf(pcm);
+}
+
+long bestLag(const std::vector<float>& played, size_t at, size_t length, const std::vector<float>& track)
+{
+    long best = -1;
+    double bestScore = -2;
+    for (size_t lag = 0; lag + length <= track.size(); ++lag) {
+        double dot = 0, pp = 0, tt = 0;
+        for (size_t i = 0; i < length; i += 2) {
+            dot += double(played[at + i]) * track[lag + i];
+            pp += double(played[at + i]) * played[at + i];
+            tt += double(track[lag + i]) * track[lag + i];
+        }
+        const double score = dot / std::sqrt(pp * tt + 1e-9);
+        if (score > bestScore) {
+            bestScore = score;
+            best = static_cast<long>(lag);
+        }
+    }
+    return best;
 }

@@ -89,3 +89,21 @@ private:
     irr::IrrlichtDevice* null = nullptr;
     irr::video::IImage* image = nullptr;
 };
+
+// ---- Sound as SDL's disk driver writes it (SDL_AUDIODRIVER=disk, SDL_DISKAUDIOFILE=path):
+// 16-bit stereo at SOUND_RATE.
+constexpr int SOUND_RATE = 44100;
+
+// Mono samples (left + right) of 16-bit stereo PCM.
+std::vector<float> monoOf(const std::string& pcm);
+
+// The first sample that is not silent in the disk driver's file `raw`; -1 when all are.
+long firstSoundIn(const std::string& raw);
+
+// The samples of `track` (the build's data/music.ogg when empty) from `fromSeconds` on,
+// `seconds` long, as ffmpeg decodes them.
+std::vector<float> trackSlice(double fromSeconds, double seconds, const std::string& track = "");
+
+// Where in `track` (samples) the `length` samples of `played` from `at` fit best: the lag of
+// the largest normalised cross-correlation.
+long bestLag(const std::vector<float>& played, size_t at, size_t length, const std::vector<float>& track);

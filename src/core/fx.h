@@ -50,7 +50,8 @@ struct Schedule {
     double length;                   // seconds: the show ends when its clock reaches this
 };
 
-// Watches the passes over the schedule for the bench: told around every effect's
+// Watches the passes over the schedule for the bench, or for the player's data watch
+// (core/data_watch.h), which learns there what each effect reads: told around every effect's
 // init, prewarm and render (`row` is the timeline index), around the finishing pass (FINISH,
 // row -1) and after each start-up step of startDemo. The default, no probe, costs one pointer test per call.
 class FxProbe {
@@ -69,6 +70,10 @@ FxProbe* fxProbe();
 // The update pass draws the rows shown at demo time `timeMs` (whole ms since the show's start);
 // `transition` receives the puff colour (white, alpha from the transition level).
 void initEffects(TimelineEntry* rows, int count);
+// The init pass's step for one row, `index` the row's place in its table (for the probe): the
+// times handed to the effect, its init (a failure reported, the row's effect cleared) and its
+// prewarm. True when the effect is ready. Draws nothing and presents nothing by itself.
+bool initEffect(TimelineEntry& row, int index);
 void updateEffects(TimelineEntry* rows, int count, int timeMs, irr::video::SColorf* transition);
 void releaseEffects(TimelineEntry* rows, int count);
 

@@ -1,5 +1,5 @@
 // The Fx base and the three passes the frame loop makes over a schedule's rows
-// (the show's own table is fx/schedule.cpp).
+// (the show's own table is fx/schedule.h).
 // A row without an effect (not built, failed init, released) draws nothing, but its show
 // boundaries still raise the transition level.
 #include "core/fx.h"
@@ -52,35 +52,39 @@ void Fx::deinit()
     initialized = false;
 }
 
+bool initEffect(TimelineEntry& row, int index)
+{
+    if (!row.fx)
+        return false;
+    row.fx->holdStart = row.holdStart;
+    row.fx->holdEnd = row.holdEnd;
+    row.fx->showStart = row.showStart;
+    row.fx->showEnd = row.showEnd;
+    bool ready = false;
+    watched(index, FxProbe::INIT, [&] { ready = row.fx->init(); });
+    if (!ready) {
+        reportError("Error", "Can't init Fx: %s", row.name);
+        row.fx = nullptr;
+        return false;
+    }
+    // A prewarm compiles, uploads and builds what the effect's first frame needs; what it
+    // would draw is covered in black. With rasterisation off, nothing is drawn, and the other
+    // cores are free for the loading.
+    glEnable(GL_RASTERIZER_DISCARD);
+    watched(index, FxProbe::PREWARM, [&] { row.fx->render(-1.0, -1); });
+    glDisable(GL_RASTERIZER_DISCARD);
+    // A software rasteriser draws queued work (an init's drawing into textures) only when
+    // told to. Told now, it draws on the other cores while the next effect loads.
+    glFlush();
+    return true;
+}
+
 void initEffects(TimelineEntry* rows, int count)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
-    for (int i = 0; i < count; ++i) {
-        TimelineEntry& row = rows[i];
-        if (!row.fx)
-            continue;
-        row.fx->holdStart = row.holdStart;
-        row.fx->holdEnd = row.holdEnd;
-        row.fx->showStart = row.showStart;
-        row.fx->showEnd = row.showEnd;
-        bool ready = false;
-        watched(i, FxProbe::INIT, [&] { ready = row.fx->init(); });
-        if (!ready) {
-            reportError("Error", "Can't init Fx: %s", row.name);
-            row.fx = nullptr;
-            continue;
-        }
-        // A prewarm compiles, uploads and builds what the effect's first frame needs; what it
-        // would draw is covered in black. With rasterisation off, nothing is drawn, and the other
-        // cores are free for the loading.
-        glEnable(GL_RASTERIZER_DISCARD);
-        watched(i, FxProbe::PREWARM, [&] { row.fx->render(-1.0, -1); });
-        glDisable(GL_RASTERIZER_DISCARD);
-        // A software rasteriser draws queued work (an init's drawing into textures) only when
-        // told to. Told now, it draws on the other cores while the next effect loads.
-        glFlush();
-    }
+    for (int i = 0; i < count; ++i)
+        initEffect(rows[i], i);
     // The init pass's frame, which the viewer sees, is black, whatever the clear left there.
     const video::SColor black(0xff000000);
     const core::recti screen(0, 0, static_cast<s32>(driver->getScreenSize().Width),

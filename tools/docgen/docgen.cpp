@@ -128,7 +128,7 @@ int fail(const std::string& where, const std::string& what)
 std::string scheduleText()
 {
     const Schedule schedule = showSchedule();
-    std::string out = "# The show's schedule in seconds, from the timeline table (src/fx/schedule.cpp).\n";
+    std::string out = "# The show's schedule in seconds, from the timeline table (src/fx/schedule.h).\n";
     char line[256];
     std::snprintf(line, sizeof line, "length %.10g\n", schedule.length);
     out += line;
