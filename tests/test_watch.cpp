@@ -3,9 +3,11 @@
 // effect alone, and the demo time does not move; a shader that does not compile and a texture
 // that does not load are reported and leave the last good picture on screen, and written right
 // again they are seen. The music rewritten while the show plays is heard from the picture's
-// time, which goes on without a jump. Files are replaced as a build replaces them: written
+// time, which goes on without a jump; a track that does not decode leaves the last good one
+// playing. Files are replaced as a build replaces them: written
 // beside, then renamed over the old one.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <regex>
@@ -198,6 +200,18 @@ TEST(Watch, RewrittenMusicIsHeardFromThePicturesTimeAndTheTimeGoesOn)
     ASSERT_TRUE(waitFor([&] { return reloadTimes(demo.errors()).size() >= 2; }, 120000)) << demo.errors();
     const double wallSeconds = std::chrono::duration<double>(Clock::now() - musicSeen).count();
     const double shaderAt = std::stod(reloadTimes(demo.errors()).at(1));
+
+    // A track that does not decode, written over the old one in place, is reported, and the last
+    // good one plays on, not silence.
+    std::ofstream(data + "/music.ogg", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    ASSERT_TRUE(waitForError(demo, "the last good track plays on")) << demo.errors();
+    const size_t broken = monoOf(readFile(raw)).size();
+    ASSERT_TRUE(waitFor([&] { return monoOf(readFile(raw)).size() > broken + SOUND_RATE; }, 120000));
+    const std::vector<float> afterBroken = monoOf(readFile(raw));
+    double energy = 0.0;
+    for (size_t i = broken; i < broken + SOUND_RATE; ++i)
+        energy += double(afterBroken[i]) * afterBroken[i];
+    EXPECT_GT(std::sqrt(energy / SOUND_RATE), 0.1) << "silent after a broken track";
     demo.pressKey("Escape");
     EXPECT_EQ(demo.waitForExit(60000), 0) << demo.errors();
 

@@ -65,18 +65,19 @@ void seekMusic(double seconds)
 
 void reopenMusic(double seconds, bool paused)
 {
+    sound::Stream* const track = sound::openStream(MUSIC_FILE);
+    if (!track) {
+        reportError("Audio error", musicStream ? "Can't load music: the last good track plays on" : "Can't load music");
+        return;
+    }
     if (musicStream) {
         sound::stop(musicStream);
         sound::close(musicStream);
     }
-    musicStream = sound::openStream(MUSIC_FILE);
+    musicStream = track;
     musicLength = sound::length(musicStream);
     playerPaused = paused;
     heldUntil = -1.0;
-    if (!musicStream) {
-        reportError("Audio error", "Can't load music");
-        return;
-    }
     sound::play(musicStream, seconds);
     if (paused)
         sound::pause(true);

@@ -18,8 +18,8 @@ void muteMusic(bool muted);
 // it paused when it was.
 void seekMusic(double seconds);
 // Opens data/music.ogg again (the build rewrote it) and plays it from `seconds`, paused when
-// `paused`: the old stream is closed first. A track that does not open is reported; the demo
-// goes on silent.
+// `paused`, in place of the old stream. A track that does not open is reported, and the old
+// stream, read into memory when it opened, plays on.
 void reopenMusic(double seconds, bool paused);
 // Called every frame with the picture's time, `seconds`. A stream that stopped before its end
 // (libvorbisfile under SDL2_mixer gives up at a damaged page of the file) starts again there; one

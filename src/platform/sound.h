@@ -12,7 +12,8 @@ struct Stream;
 bool init(int rate, int channels);
 int lastError();
 
-// Opens an Ogg Vorbis file as a stream; null when it cannot be read or there is no output.
+// Opens an Ogg Vorbis file as a stream, read whole into memory (the file may change after);
+// null when it cannot be read or there is no output.
 Stream* openStream(const char* path);
 // Whether `path` opens as a stream, as openStream would open it with a working output. Where
 // init failed, it is opened on a silent output of its own (SDL's dummy driver, closed again),

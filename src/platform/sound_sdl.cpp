@@ -1,4 +1,6 @@
-// The sound interface on SDL2_mixer: Mix_Music streams and decodes the file as it plays.
+// The sound interface on SDL2_mixer: Mix_Music decodes the file as it plays, from a copy of the
+// file read whole when the stream opens, so that a file rewritten while it plays leaves the
+// stream as it was.
 #include "platform/sound.h"
 
 #include <SDL.h>
@@ -8,6 +10,7 @@ namespace sound {
 
 struct Stream {
     Mix_Music* music;
+    void* bytes; // the file's contents the decoder reads, SDL_LoadFile's; freed after the music
 };
 
 namespace {
@@ -44,10 +47,16 @@ Stream* openStream(const char* path)
 {
     if (!audioOpen)
         return nullptr;
-    Mix_Music* music = Mix_LoadMUS(path);
-    if (!music)
+    size_t size = 0;
+    void* bytes = SDL_LoadFile(path, &size);
+    if (!bytes)
         return nullptr;
-    return new Stream{music};
+    Mix_Music* music = size > 0 ? Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1) : nullptr;
+    if (!music) {
+        SDL_free(bytes);
+        return nullptr;
+    }
+    return new Stream{music, bytes};
 }
 
 bool canOpenStream(const char* path)
@@ -142,6 +151,7 @@ void close(Stream* stream)
     if (!stream)
         return;
     Mix_FreeMusic(stream->music);
+    SDL_free(stream->bytes);
     delete stream;
 }
 
