@@ -304,13 +304,14 @@ void printTally(const char* name, const Tally& t)
                 t.kinds[OURS] / frames, t.kinds[SCENE_RESET] / frames, t.kinds[DRIVER] / frames, t.mallocs / frames);
 }
 
-// The demo at 1280x720 and its frames every 100 ms of the show, as the capture draws them.
+// The demo at 640x360 and its frames every 100 ms of the show, as the capture draws them: what a
+// frame allocates does not follow its size, and a quarter of the pixels is most of the time saved.
 TEST(FrameAllocations, NoneOfOursInAFrameOfTheShowAfterStartUp)
 {
     setenv("SDL_AUDIODRIVER", "dummy", 1); // as the capture: no sound card, no box
     setReportSink(reportToStderr);
     const Schedule schedule = showSchedule();
-    ASSERT_TRUE(startDemo(schedule, "w", irr::core::dimension2du(1280, 720)));
+    ASSERT_TRUE(startDemo(schedule, "w", irr::core::dimension2du(640, 360)));
     mapCode();
     ASSERT_GT(code.driverCount, 0) << "the GL driver's code was not found";
     ASSERT_GT(code.setMaterial.end, 0u) << "the engine's setMaterial was not found";
