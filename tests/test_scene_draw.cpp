@@ -1,9 +1,11 @@
 // How a scene effect draws its scene (real GL window under xvfb-run): solid nodes in an order
 // that does not hang on where their textures happen to lie in memory, each drawn with its own
 // texture, and the same lights, in the same order, as the engine's own drawAll would pick; a
-// scene whose textures were handed to the driver alone draws the same to the bit.
+// scene whose textures were handed to the driver alone draws the same to the bit; skies drawn
+// after the solids give the picture the engine gives drawing them first.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <irrlicht.h>
@@ -135,14 +137,31 @@ TEST_F(SceneDraw, LightsAreThoseTheEngineWouldPickInItsOrder)
 }
 
 // The frame's pixels, read from the back buffer before it is shown.
-std::vector<unsigned char> drawnPixels(video::IVideoDriver* driver, scene::ISceneManager* sceneManager)
+template <class Draw>
+std::vector<unsigned char> drawnPixels(video::IVideoDriver* driver, scene::ISceneManager* sceneManager, Draw draw)
 {
     driver->beginScene(true, true, video::SColor(0xff102030));
-    sceneManager->drawAll();
+    draw(sceneManager);
     std::vector<unsigned char> pixels(64 * 64 * 4);
     glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     driver->endScene();
     return pixels;
+}
+
+// A square of side x side texels, a different colour in each and an 8-texel checker in blue.
+video::IImage* patternImage(video::IVideoDriver* driver, u32 side)
+{
+    video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(side, side));
+    for (u32 y = 0; y < side; ++y) {
+        for (u32 x = 0; x < side; ++x)
+            image->setPixel(x, y, video::SColor(255, (x * 37 + y * 11) & 255, (x ^ y) * 4 & 255, ((x / 8 + y / 8) & 1) * 255));
+    }
+    return image;
+}
+
+std::vector<unsigned char> drawnPixels(video::IVideoDriver* driver, scene::ISceneManager* sceneManager)
+{
+    return drawnPixels(driver, sceneManager, [](scene::ISceneManager* s) { s->drawAll(); });
 }
 
 TEST_F(SceneDraw, TexturesWithoutTheEngineCopyDrawTheSameToTheBit)
@@ -150,11 +169,7 @@ TEST_F(SceneDraw, TexturesWithoutTheEngineCopyDrawTheSameToTheBit)
     // A pattern of 64x64 texels on a cube near enough to magnify it and on one far enough to
     // read its smaller levels, the second through its mesh's own material; a texture of one
     // pixel and a render target beside them.
-    video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(64, 64));
-    for (u32 y = 0; y < 64; ++y) {
-        for (u32 x = 0; x < 64; ++x)
-            image->setPixel(x, y, video::SColor(255, (x * 37 + y * 11) & 255, (x ^ y) * 4 & 255, ((x / 8 + y / 8) & 1) * 255));
-    }
+    video::IImage* image = patternImage(driver, 64);
     video::ITexture* pattern = driver->addTexture("data/test/pattern.png", image);
     // The same pixels made without mip-maps, as a scene's textures are while it loads.
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
@@ -211,6 +226,66 @@ TEST_F(SceneDraw, TexturesWithoutTheEngineCopyDrawTheSameToTheBit)
     // follows its prewarm, and its stills are the same to the bit): the second is compared.
     drawnPixels(driver, sceneManager);
     EXPECT_TRUE(drawnPixels(driver, sceneManager) == after);
+    sceneManager->drop();
+}
+
+// A solid node that draws nothing and notes the colour in the frame's top left corner when its turn comes.
+class CornerPeek : public scene::ISceneNode {
+public:
+    explicit CornerPeek(scene::ISceneManager* sceneManager) : ISceneNode(sceneManager->getRootSceneNode(), sceneManager)
+    {
+        setAutomaticCulling(scene::EAC_OFF);
+    }
+    void OnRegisterSceneNode() override
+    {
+        if (IsVisible)
+            SceneManager->registerNodeForRendering(this);
+        ISceneNode::OnRegisterSceneNode();
+    }
+    void render() override { glReadPixels(2, 61, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, seen); }
+    const core::aabbox3df& getBoundingBox() const override { return box; }
+
+    unsigned char seen[4] = {};
+
+private:
+    core::aabbox3df box{-1, -1, -1, 1, 1, 1};
+};
+
+TEST_F(SceneDraw, SkiesComeAfterTheSolidsToTheSamePicture)
+{
+    video::IImage* image = patternImage(driver, 32);
+    video::ITexture* pattern = driver->addTexture("sky pattern", image);
+    image->drop();
+    scene::ISceneManager* sceneManager = device->getSceneManager()->createNewSceneManager(false);
+    sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+    scene::ISceneNode* sky = sceneManager->addSkyDomeSceneNode(pattern, 16, 8, 1, 2, 100);
+    // A cube over part of the sky, its edges across many pixels, and a glow added over both.
+    scene::IMeshSceneNode* cube = sceneManager->addCubeSceneNode(10, nullptr, -1, core::vector3df(3, 1, 20),
+                                                                 core::vector3df(30, 40, 0));
+    cube->setMaterialFlag(video::EMF_LIGHTING, false);
+    scene::IBillboardSceneNode* glow =
+        sceneManager->addBillboardSceneNode(nullptr, core::dimension2df(9, 9), core::vector3df(-3, -2, 18));
+    glow->setMaterialFlag(video::EMF_LIGHTING, false);
+    glow->setMaterialTexture(0, pattern);
+    glow->setMaterialType(video::EMT_TRANSPARENT_ADD_COLOR);
+    auto* peek = new CornerPeek(sceneManager);
+    const auto engine = [](scene::ISceneManager* s) { s->drawAll(); };
+    const unsigned char clear[3] = {0x10, 0x20, 0x30};
+
+    const std::vector<unsigned char> skyFirst = drawnPixels(driver, sceneManager, engine);
+    ASSERT_FALSE(std::equal(clear, clear + 3, peek->seen)) << "the engine draws the sky before the solids";
+    const std::vector<unsigned char> skyAfter = drawnPixels(driver, sceneManager, drawScene);
+    EXPECT_TRUE(std::equal(clear, clear + 3, peek->seen)) << "the sky not drawn yet when the solids are";
+    EXPECT_TRUE(skyFirst == skyAfter);
+    EXPECT_TRUE(sky->isVisible());
+
+    // A hidden sky stays hidden, and undrawn.
+    sky->setVisible(false);
+    const std::vector<unsigned char> noSky = drawnPixels(driver, sceneManager, engine);
+    EXPECT_FALSE(noSky == skyFirst);
+    EXPECT_TRUE(drawnPixels(driver, sceneManager, drawScene) == noSky);
+    EXPECT_FALSE(sky->isVisible());
+    peek->drop();
     sceneManager->drop();
 }
 

@@ -72,6 +72,7 @@ struct HiddenTexture {
 // and 7 lights. Beyond them a scene still draws, in an order that may change from run to run.
 constexpr u32 HIDDEN_CAPACITY = 512;
 constexpr u32 LIGHT_CAPACITY = 64;
+constexpr u32 SKY_CAPACITY = 8;
 
 // The textures hidden for one drawing of a scene.
 struct HiddenTextures {
@@ -95,14 +96,79 @@ void hideFirstTextures(scene::ISceneNode* node, HiddenTextures& hidden)
         hideFirstTextures(*child, hidden);
 }
 
+// The sky domes and boxes that would register for drawing (shown, their parents shown). The
+// engine draws them first, over the whole screen; drawScene hides them while the nodes register
+// and draws them after the solids instead, depth-tested, where the solids left the cleared depth.
+struct DeferredSkies {
+    scene::ISceneNode* entries[SKY_CAPACITY];
+    u32 count = 0;
+};
+
+bool isSky(const scene::ISceneNode* node)
+{
+    return node->getType() == scene::ESNT_SKY_DOME || node->getType() == scene::ESNT_SKY_BOX;
+}
+
+// Hides the shown skies under `node` (itself shown) and notes them in `skies`. A sky with nodes
+// under it, or beyond the capacity, stays where the engine draws it, first.
+void hideSkies(scene::ISceneNode* node, DeferredSkies& skies)
+{
+    if (isSky(node) && node->getChildren().empty() && skies.count < SKY_CAPACITY) {
+        skies.entries[skies.count++] = node;
+        node->setVisible(false);
+        return;
+    }
+    const core::list<scene::ISceneNode*>& children = node->getChildren();
+    for (auto child = children.begin(); child != children.end(); ++child) {
+        if ((*child)->isVisible())
+            hideSkies(*child, skies);
+    }
+}
+
+// Draws the skies over what the solids left uncovered, as if they had been drawn first: at the
+// far plane exactly, where the depth buffer was cleared, passing the test there alone. They
+// write no depth, so the solids' shadows and the transparent nodes see the solids alone.
+// Only OpenGL frames defer skies (see drawsOneSample).
+void drawSkies(const DeferredSkies& skies)
+{
+    if (skies.count == 0)
+        return;
+    glDepthRange(1.0, 1.0);
+    for (u32 i = 0; i < skies.count; ++i) {
+        scene::ISceneNode* sky = skies.entries[i];
+        video::SMaterial& material = sky->getMaterial(0);
+        const u8 depthTest = material.ZBuffer;
+        const bool depthWrites = material.ZWriteEnable;
+        material.ZBuffer = video::ECFN_LESSEQUAL;
+        material.ZWriteEnable = false;
+        sky->render();
+        material.ZBuffer = depthTest;
+        material.ZWriteEnable = depthWrites;
+    }
+    glDepthRange(0.0, 1.0);
+}
+
+// Whether the frame being drawn has one sample a pixel. The engine draws skies without
+// multisampling, and on a multisampled frame a software rasteriser then tests their depth once
+// a pixel: drawn after the solids, a pixel on a solid's edge would take the sky in all its
+// samples or in none. Skies are drawn after the solids only where each pixel is one sample.
+bool drawsOneSample(video::IVideoDriver* driver)
+{
+    if (driver->getDriverType() != video::EDT_OPENGL)
+        return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    return samples <= 1;
+}
+
 // The engine calls a light manager once every node has registered and before anything is
-// drawn: the moment to give the textures back. With a light manager set, the engine leaves the
-// choice of lights to it, so this one makes drawAll's own: nearest first (by the same measure),
-// at most as many as the driver has. It lives for one drawing, on drawScene's stack.
+// drawn: the moment to give the textures back and show the skies again. With a light manager
+// set, the engine leaves the choice of lights to it, so this one makes drawAll's own: nearest
+// first (by the same measure), at most as many as the driver has. It lives for one drawing, on drawScene's stack.
 class TexturesBack : public scene::ILightManager {
 public:
-    TexturesBack(scene::ISceneManager* sceneManager, HiddenTextures& hidden)
-        : sceneManager(sceneManager), hidden(hidden)
+    TexturesBack(scene::ISceneManager* sceneManager, HiddenTextures& hidden, const DeferredSkies& skies)
+        : sceneManager(sceneManager), hidden(hidden), skies(skies)
     {
     }
 
@@ -112,11 +178,20 @@ public:
         for (u32 i = hidden.count; i-- > 0;)
             hidden.entries[i].node->getMaterial(0).setTexture(0, hidden.entries[i].texture);
         hidden.count = 0;
+        // Hidden, they were not animated: their place is their parent's and their own.
+        for (u32 i = 0; i < skies.count; ++i) {
+            skies.entries[i]->setVisible(true);
+            skies.entries[i]->updateAbsolutePosition();
+        }
         sortLights(lightList);
     }
     void OnPostRender() override {}
     void OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS) override {}
-    void OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS) override {}
+    void OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS pass) override
+    {
+        if (pass == scene::ESNRP_SOLID)
+            drawSkies(skies);
+    }
     void OnNodePreRender(scene::ISceneNode*) override {}
     void OnNodePostRender(scene::ISceneNode*) override {}
 
@@ -156,6 +231,7 @@ private:
 
     scene::ISceneManager* sceneManager;
     HiddenTextures& hidden;
+    const DeferredSkies& skies;
 };
 
 bool loadWithNotes(scene::ISceneManager* sceneManager, const char* file)
@@ -299,8 +375,11 @@ void drawScene(scene::ISceneManager* sceneManager)
     clearDepth(sceneManager->getVideoDriver());
     HiddenTextures hidden;
     hideFirstTextures(sceneManager->getRootSceneNode(), hidden);
+    DeferredSkies skies;
+    if (sceneManager->getRootSceneNode()->isVisible() && drawsOneSample(sceneManager->getVideoDriver()))
+        hideSkies(sceneManager->getRootSceneNode(), skies);
     // On the stack: the scene manager's reference, taken and given back here, is never its last.
-    TexturesBack back(sceneManager, hidden);
+    TexturesBack back(sceneManager, hidden, skies);
     sceneManager->setLightManager(&back);
     sceneManager->drawAll();
     sceneManager->setLightManager(nullptr);

@@ -86,7 +86,9 @@ private:
 // the same on every run. (The engine sorts them by the address of their first texture, which
 // changes from run to run; where two surfaces meet at equal depth, the one drawn last wins, so
 // pixels on such a seam would differ between runs.) Lights are chosen and ordered as drawAll
-// chooses them.
+// chooses them. On a frame of one sample a pixel, sky domes and boxes are drawn after the
+// solids, where they left the cleared depth (the same picture as drawing them first, without
+// filling the screen), and before the shadows and the transparent nodes.
 void drawScene(irr::scene::ISceneManager* sceneManager);
 
 // The scene manager of `fx` while it is an open scene effect, else null; for tests.
