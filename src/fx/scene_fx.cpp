@@ -3,6 +3,7 @@
 #include "fx/scene_fx.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 
