@@ -101,6 +101,7 @@ struct FinishPass {
     Target scene;
     GLuint sceneDepth = 0;
     bool sceneUnusable = false; // the driver refused it: the pass copies the frame instead
+    GLuint offscreenInto = 0;   // finishOffscreenInto's framebuffer, 0 none
 };
 FinishPass pass;
 
@@ -428,7 +429,9 @@ void drawFinished(float scale)
     if (!drawnInScene)
         takePicture(picture, drawFramebuffer);
     const Source source = drawnInScene ? sourceFor(pass.scene, picture) : sourceFor(pass.targets[PICTURE], whole);
-    const GLuint finishedInto = drawnInScene ? 0 : static_cast<GLuint>(drawFramebuffer);
+    const GLuint finishedInto = drawnInScene ? 0
+        : drawFramebuffer != 0 && pass.offscreenInto ? pass.offscreenInto
+                                                     : static_cast<GLuint>(drawFramebuffer);
     drawGlow(source);
     if (scaled)
         drawGradedScaledUp(area, finishedInto, source);
@@ -513,6 +516,11 @@ void drawFinishPass(float pictureScale)
         probe->after(-1, FxProbe::FINISH);
 }
 
+void finishOffscreenInto(unsigned framebuffer)
+{
+    pass.offscreenInto = framebuffer;
+}
+
 void releaseFinishPass()
 {
     if (!pass.gl.deleteProgram)
@@ -520,6 +528,7 @@ void releaseFinishPass()
     freeTargets();
     freeScene();
     pass.sceneUnusable = false;
+    pass.offscreenInto = 0;
     for (GLuint& program : pass.programs) {
         if (program)
             pass.gl.deleteProgram(program);
