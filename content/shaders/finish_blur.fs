@@ -1,8 +1,7 @@
 #version 120
-// The finishing pass's blur: nine taps of a Gaussian along `step` (texels of the source; texel
-// is one of them), read as five bilinear taps. With step 0 it is a plain bilinear average: the
-// source made half as large. The alpha carries the vignette for the grade (1: as drawn), which
-// is smooth enough to be read between the glow's texels.
+// The finishing pass's blur: nine by nine taps of a Gaussian, `step` texels of the source apart
+// (texel is one of them) on each axis, read as five by five bilinear taps. The alpha carries the
+// vignette for the grade (1: as drawn), which is smooth enough to be read between the glow's texels.
 
 uniform sampler2D picture;
 uniform vec2 texel;
@@ -12,6 +11,10 @@ uniform vec2 aspect; // (width / height, 1) of the picture
 varying vec2 vUv;
 
 const float VIGNETTE = 0.2; // darkening in the corners
+
+// Where the five bilinear taps lie along an axis (in steps) and what each weighs.
+const float AT[5] = float[5](-3.2307692308, -1.3846153846, 0.0, 1.3846153846, 3.2307692308);
+const float WEIGHT[5] = float[5](0.0702702703, 0.3162162162, 0.2270270270, 0.3162162162, 0.0702702703);
 
 // Corners darkened along the square of the distance from the centre (1 in a corner).
 float vignette()
@@ -23,10 +26,13 @@ float vignette()
 
 void main()
 {
-    vec2 d1 = step * texel * 1.3846153846;
-    vec2 d2 = step * texel * 3.2307692308;
-    vec3 sum = texture2D(picture, vUv).rgb * 0.2270270270;
-    sum += (texture2D(picture, vUv + d1).rgb + texture2D(picture, vUv - d1).rgb) * 0.3162162162;
-    sum += (texture2D(picture, vUv + d2).rgb + texture2D(picture, vUv - d2).rgb) * 0.0702702703;
+    vec2 d = step * texel;
+    vec3 sum = vec3(0.0);
+    for (int y = 0; y < 5; ++y) {
+        vec3 row = vec3(0.0);
+        for (int x = 0; x < 5; ++x)
+            row += texture2D(picture, vUv + d * vec2(AT[x], AT[y])).rgb * WEIGHT[x];
+        sum += row * WEIGHT[y];
+    }
     gl_FragColor = vec4(sum, vignette());
 }

@@ -15,6 +15,7 @@
 #include "capture/progress.h"
 #include "capture/video_pipe.h"
 #include "core/demo.h"
+#include "core/finish_pass.h"
 #include "core/fx.h"
 #include "core/report.h"
 #include "fx/fx_puffpts.h"
@@ -113,6 +114,9 @@ int startRun(Run& run)
     });
     if (!refusal.empty())
         std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
+    // The finished frame goes straight into the framebuffer it is read from.
+    if (started)
+        finishOffscreenInto(run.frame.plain());
     return started ? 0 : refusal.empty() ? 1 : 2;
 }
 
@@ -157,7 +161,7 @@ bool writeVideoFrame(Run& run, long videoFrame)
 void keepFrame(Run& run, int timeMs, bool still, bool fixed)
 {
     const CaptureOptions& options = run.options;
-    run.frame.read(run.rgb);
+    run.frame.read(run.rgb, finishPassLoaded());
     if (still && !saveStill(run.rgb, options.width, options.height, options.outDir + "/" + stillName(timeMs))) {
         std::fprintf(stderr, "jubilee-capture: cannot write %s\n", stillName(timeMs).c_str());
         run.ok = false;

@@ -100,12 +100,14 @@ void OffscreenFrame::bind()
         gl.bindFramebuffer(GL_FRAMEBUFFER, drawn);
 }
 
-void OffscreenFrame::read(std::vector<unsigned char>& rgb)
+void OffscreenFrame::read(std::vector<unsigned char>& rgb, bool finishedPlain)
 {
     rgb.resize(static_cast<size_t>(width) * height * 3);
-    gl.bindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
-    gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
-    gl.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!finishedPlain) {
+        gl.bindFramebuffer(GL_READ_FRAMEBUFFER, drawn);
+        gl.bindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved);
+        gl.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     gl.bindFramebuffer(GL_READ_FRAMEBUFFER, resolved);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());

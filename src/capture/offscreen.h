@@ -21,8 +21,11 @@ public:
     // Binds the multisampled framebuffer for drawing and reading: call before the frame begins.
     void bind();
     // The finished frame, resolved, bottom row first, RGB; the multisampled framebuffer is bound
-    // again after.
-    void read(std::vector<unsigned char>& rgb);
+    // again after. `finishedPlain`: the finishing pass drew it into plain() already (see
+    // finishOffscreenInto), so it is read from there without a resolve.
+    void read(std::vector<unsigned char>& rgb, bool finishedPlain);
+    // The single-sampled framebuffer the frame is resolved into and read from.
+    unsigned plain() const { return resolved; }
     int samples() const { return sampleCount; }
     // Frees the framebuffers and binds the window's again; call while the device still lives.
     void release();

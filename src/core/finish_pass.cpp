@@ -1,7 +1,7 @@
 // The finishing pass (finish_pass.h): the picture is taken into a texture (the samples of a
 // multisampled frame resolved; a window of one sample a pixel has the frame drawn straight into
-// a texture of the pass's own instead, which spares the copy), its bright part is taken at a quarter of the area's size and
-// blurred at an eighth in framebuffers of the pass's own (the vignette riding along in the glow's
+// a texture of the pass's own instead, which spares the copy), its bright part is taken at an
+// eighth of the area's size and blurred there in framebuffers of the pass's own (the vignette riding along in the glow's
 // alpha), and the grade shader draws the whole picture back over the area. The engine knows nothing of it: what the pass binds it unbinds again.
 #include "core/finish_pass.h"
 
@@ -79,10 +79,9 @@ struct Target {
     GLsizei width = 0, height = 0;
 };
 
-// The bright part at a quarter of the picture's size, then made half as large again and blurred
-// there: the glow. The blur goes from one eighth-size target to the other and back. GRADED, only
-// for a picture smaller than the area: the grade at the picture's size, to be scaled up.
-enum TargetName { PICTURE, BRIGHT_PART, GLOW_A, GLOW_B, GRADED, TARGETS };
+// The bright part at an eighth of the picture's size (BRIGHT_PART), blurred into GLOW: the glow.
+// GRADED, only for a picture smaller than the area: the grade at the picture's size, to be scaled up.
+enum TargetName { PICTURE, BRIGHT_PART, GLOW, GRADED, TARGETS };
 
 enum ProgramName { BRIGHT, BLUR, GRADE, SCALE, PROGRAMS };
 const char* const FRAGMENT_FILES[PROGRAMS] = {"data/finish_bright.fs", "data/finish_blur.fs", "data/finish.fs",
@@ -101,6 +100,7 @@ struct FinishPass {
     Target scene;
     GLuint sceneDepth = 0;
     bool sceneUnusable = false; // the driver refused it: the pass copies the frame instead
+    GLuint offscreenInto = 0;   // finishOffscreenInto's framebuffer, 0 none
 };
 FinishPass pass;
 
@@ -241,9 +241,8 @@ void fitTargets(GLsizei width, GLsizei height, bool scaled)
     if (width == pass.areaWidth && height == pass.areaHeight && scaled == pass.scaled)
         return;
     freeTargets();
-    makeTarget(pass.targets[BRIGHT_PART], width / 4, height / 4, GL_LINEAR);
-    makeTarget(pass.targets[GLOW_A], width / 8, height / 8, GL_LINEAR);
-    makeTarget(pass.targets[GLOW_B], width / 8, height / 8, GL_LINEAR);
+    makeTarget(pass.targets[BRIGHT_PART], width / 8, height / 8, GL_LINEAR);
+    makeTarget(pass.targets[GLOW], width / 8, height / 8, GL_LINEAR);
     if (scaled)
         makeTarget(pass.targets[GRADED], width, height, GL_LINEAR);
     pass.areaWidth = width;
@@ -321,22 +320,20 @@ void drawInto(const Target& to, ProgramName program, const Target& from, float s
     glRectf(-1.0f, -1.0f, 1.0f, 1.0f);
 }
 
-// The blur's taps apart, in texels of the eighth-size glow: with the two box averages before it,
-// the same spread as blurring the quarter-size bright part twice, its taps one and then two
-// texels apart (sigma about 12.6 pixels of a picture 720 high; the glow reaches about 40 out).
+// The blur's taps apart, in texels of the eighth-size glow: with the averages of the 8x8 pixels
+// before it, the same spread as blurring a quarter-size bright part twice, its taps one and then
+// two texels apart (sigma about 12.6 pixels of a picture 720 high; the glow reaches about 40 out).
 const float GLOW_STEP = 1.1f;
 
-// The bright part of the picture at a quarter of its size, made half as large (a bilinear
-// average: the blur with its taps at one place) and blurred across and down once.
+// The bright part of the picture at an eighth of its size, blurred across and down in one draw:
+// two draws, as each change of framebuffer makes the driver finish what was drawn before it.
 void drawGlow(const Source& source)
 {
     const Target* t = pass.targets;
     pass.gl.useProgram(pass.programs[BRIGHT]);
     setSource(pass.programs[BRIGHT], source);
     drawInto(t[BRIGHT_PART], BRIGHT, *source.texture, 0.0f, 0.0f);
-    drawInto(t[GLOW_A], BLUR, t[BRIGHT_PART], 0.0f, 0.0f);
-    drawInto(t[GLOW_B], BLUR, t[GLOW_A], GLOW_STEP, 0.0f);
-    drawInto(t[GLOW_A], BLUR, t[GLOW_B], 0.0f, GLOW_STEP);
+    drawInto(t[GLOW], BLUR, t[BRIGHT_PART], GLOW_STEP, GLOW_STEP);
 }
 
 // The grade shader over `area` of framebuffer `to`.
@@ -347,7 +344,7 @@ void drawGraded(const GLint area[4], GLuint to, const Source& source)
     const GLuint program = pass.programs[GRADE];
     pass.gl.useProgram(program);
     setSource(program, source);
-    const GLuint textures[2] = {source.texture->texture, pass.targets[GLOW_A].texture};
+    const GLuint textures[2] = {source.texture->texture, pass.targets[GLOW].texture};
     for (int unit = 0; unit < 2; ++unit) {
         pass.gl.activeTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, textures[unit]);
@@ -428,7 +425,9 @@ void drawFinished(float scale)
     if (!drawnInScene)
         takePicture(picture, drawFramebuffer);
     const Source source = drawnInScene ? sourceFor(pass.scene, picture) : sourceFor(pass.targets[PICTURE], whole);
-    const GLuint finishedInto = drawnInScene ? 0 : static_cast<GLuint>(drawFramebuffer);
+    const GLuint finishedInto = drawnInScene ? 0
+        : drawFramebuffer != 0 && pass.offscreenInto ? pass.offscreenInto
+                                                     : static_cast<GLuint>(drawFramebuffer);
     drawGlow(source);
     if (scaled)
         drawGradedScaledUp(area, finishedInto, source);
@@ -513,6 +512,11 @@ void drawFinishPass(float pictureScale)
         probe->after(-1, FxProbe::FINISH);
 }
 
+void finishOffscreenInto(unsigned framebuffer)
+{
+    pass.offscreenInto = framebuffer;
+}
+
 void releaseFinishPass()
 {
     if (!pass.gl.deleteProgram)
@@ -520,6 +524,7 @@ void releaseFinishPass()
     freeTargets();
     freeScene();
     pass.sceneUnusable = false;
+    pass.offscreenInto = 0;
     for (GLuint& program : pass.programs) {
         if (program)
             pass.gl.deleteProgram(program);

@@ -24,6 +24,11 @@ void beginFinishedFrame();
 // drawn at `pictureScale` of each side (scaledSide) in the viewport's lower left corner, GL's
 // origin, is scaled up to the whole viewport.
 void drawFinishPass(float pictureScale = 1.0f);
+// Frames drawn into a framebuffer object (an off-screen frame, beginFinishedFrame's aside) are
+// finished into `framebuffer` instead of back over themselves: a single-sampled one of the same
+// size, read after the pass, which spares a multisampled frame the grade's samples and the reader
+// a second resolve. The one drawn into keeps the unfinished frame. 0: back over themselves.
+void finishOffscreenInto(unsigned framebuffer);
 // Releases the shaders, textures and framebuffers while the GL context is still there.
 void releaseFinishPass();
 // True while the pass is loaded and draws (for tests).
