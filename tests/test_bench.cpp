@@ -1,7 +1,7 @@
 // jubilee-capture --bench, --bench-out and --plot on a short run at 640x360: the start-up
-// breakdown accounts for the start-up time, every drawn frame and the empty frames have their
-// line (read back with the program's own reader) and the frames their place in the plot, and
-// the table sets each row beside a 1280x720 run's.
+// breakdown accounts for the start-up time and the rows loaded later are listed apart, every
+// drawn frame and the empty frames have their line (read back with the program's own reader)
+// and the frames their place in the plot, and the table sets each row beside a 1280x720 run's.
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -36,9 +36,16 @@ TEST(Bench, StartUpStepsAddUpToStartUpAndEveryFrameIsWrittenAndPlotted)
         }
     }
     ASSERT_GT(startup, 0) << readFile(folder + "/stdout.txt");
-    // Program load, device, music, text objects, init and prewarm of 11 effects, the rest.
-    EXPECT_GE(stepCount, 4 + 2 * 11);
+    // Program load, device, music, text objects, init and prewarm of the two rows shown at the
+    // start (the opening texts and the puffs), the finishing pass, the rest.
+    EXPECT_GE(stepCount, 4 + 2 * 2);
     EXPECT_NEAR(steps, startup, startup * 0.1);
+    // The logo, the next row, loads once the first frame is shown, and is listed apart.
+    const std::string text = readFile(folder + "/stdout.txt");
+    const size_t loads = text.find("rows loaded as the show came to them");
+    ASSERT_NE(loads, std::string::npos) << text;
+    EXPECT_NE(text.find("  fx_logopts       at   0.000 s", loads), std::string::npos) << text;
+    EXPECT_EQ(text.find("init fx_logopts"), std::string::npos) << text;
 
     std::vector<FrameFigures> frames;
     std::vector<double> empty;

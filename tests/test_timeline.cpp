@@ -1,5 +1,6 @@
 // The timeline passes on recording effects: dispatch over half-open spans, the transition
 // level, init failures and the release pass; and the show's own table, which must tile the show.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -162,6 +163,106 @@ TEST_F(TimelineTest, ReleasePassDeinitsEveryRowInOrderAndEmptiesTheTable)
     for (const TimelineEntry& row : rows)
         EXPECT_EQ(row.fx, nullptr);
     EXPECT_TRUE(renderedAt(15000).empty());
+}
+
+// A loop that loads the rows as they come, run over the whole show a millisecond at a time:
+// what it loads when, and what it holds at once.
+class RowLoadingTest : public TimelineTest {
+protected:
+    void SetUp() override
+    {
+        TimelineTest::SetUp();
+        schedule = {rows, TIMELINE_ROWS, &transition, showSchedule().length};
+    }
+
+    // One frame at `timeMs` as drawFrame runs it, the draw left out; the rows it loaded, each
+    // noted with the frame's time.
+    void frame(int timeMs)
+    {
+        calls.clear();
+        prepareRows(schedule, timeMs / 1000.0);
+        loadNextRows(schedule, timeMs / 1000.0);
+        for (const std::string& c : calls) {
+            if (c.size() > 5 && c.compare(c.size() - 5, 5, ".init") == 0)
+                loads.push_back(c.substr(0, c.size() - 5) + " " + std::to_string(timeMs));
+        }
+    }
+
+    std::vector<std::string> loadedRows() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < TIMELINE_ROWS; ++i) {
+            if (rows[i].fx && rows[i].fx->initialized)
+                names.push_back(fxs[i].name);
+        }
+        return names;
+    }
+
+    Schedule schedule{};
+    std::vector<std::string> loads;
+};
+
+TEST_F(RowLoadingTest, EachRowLoadsAtTheHandOverBeforeItsOwnAndGoesOnceItsShowEnds)
+{
+    initEffectsShownAt(schedule, 0.0);
+    EXPECT_EQ(loadedRows(), (Rows{"r0", PUFFS}));
+    const int lengthMs = static_cast<int>(schedule.length * 1000);
+    size_t mostHeld = 0;
+    for (int ms = 0; ms <= lengthMs; ++ms) {
+        frame(ms);
+        const double t = ms / 1000.0;
+        std::vector<std::string> held;
+        for (int i = 0; i < TIMELINE_ROWS; ++i) {
+            const bool loaded = rows[i].fx->initialized;
+            ASSERT_TRUE(loaded || !isShown(rows[i], t)) << rows[i].name << " shown but not loaded at " << ms;
+            if (loaded && !shownThroughout(rows[i], schedule.length))
+                held.push_back(rows[i].name);
+        }
+        mostHeld = std::max(mostHeld, held.size());
+    }
+    // The logo after the first frame; every other row at the end of the show of the row two
+    // before it, when the row before it is alone on screen.
+    EXPECT_EQ(loads, (std::vector<std::string>{"r1 0", "r2 15330", "r3 33994", "r4 53000", "r5 67947", "r6 84958",
+                                               "r7 101955", "r8 110440", "r9 135922"}));
+    EXPECT_EQ(mostHeld, 2u);
+    // The show's last frame, at its length, shows the puffs alone.
+    EXPECT_EQ(loadedRows(), (Rows{PUFFS}));
+}
+
+TEST_F(RowLoadingTest, ASeekLoadsWhatItLandsOnAndReleasesWhatItLeaves)
+{
+    initEffectsShownAt(schedule, 0.0);
+    for (int ms = 0; ms <= 120000; ms += 5)
+        frame(ms);
+    EXPECT_EQ(loadedRows(), (Rows{"r7", "r8", PUFFS}));
+    calls.clear();
+    frame(20000); // back into the logo, which is alone there: the next row loads too
+    EXPECT_EQ(loadedRows(), (Rows{"r1", "r2", PUFFS}));
+    std::vector<std::string> released;
+    for (const std::string& c : calls) {
+        if (c.find(".deinit") != std::string::npos)
+            released.push_back(c);
+    }
+    EXPECT_EQ(released, (std::vector<std::string>{"r7.deinit", "r8.deinit"}));
+    // Forward past several rows: only the one shown there and the next.
+    frame(60000);
+    EXPECT_EQ(loadedRows(), (Rows{"r3", "r4", PUFFS}));
+    EXPECT_EQ(renderedAt(60000), (Rows{"r3", PUFFS}));
+}
+
+TEST_F(RowLoadingTest, ARowWhoseInitFailsIsReportedOnceAndNeverTriedAgain)
+{
+    RecordingFx failing("bad", false);
+    rows[4].fx = &failing;
+    initEffectsShownAt(schedule, 0.0);
+    for (int ms = 0; ms <= 90000; ms += 5)
+        frame(ms);
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), "bad 53000"), 1);
+    EXPECT_EQ(std::count_if(loads.begin(), loads.end(), [](const std::string& l) { return l.rfind("bad", 0) == 0; }), 1);
+    ASSERT_EQ(reports.reports().size(), 1u);
+    EXPECT_EQ(rows[4].fx, nullptr);
+    // The row after it is the next to start from the next frame on, and loads then.
+    EXPECT_NE(std::find(loads.begin(), loads.end(), "r5 53005"), loads.end());
 }
 
 // The rows before the puffs follow one another through the whole show, each starting where or

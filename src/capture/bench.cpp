@@ -118,6 +118,11 @@ void Bench::before(int, Phase phase)
         return;
     }
     if (phase != RENDER) {
+        if (startup >= 0) {
+            if (phase == INIT || phase == RELEASE)
+                loadStartMs = nowMs();
+            return;
+        }
         // Whatever the steps before left unnamed counts with the init pass's frame.
         stamp("init pass");
         return;
@@ -145,6 +150,17 @@ void Bench::after(int row, Phase phase)
         return;
     }
     const char* name = timeline[row].name;
+    if (phase != RENDER && startup >= 0) {
+        // A row the show came to, timed to its prewarm's end (a failed init has none), or one it
+        // left: neither counts in the frame.
+        if (phase == PREWARM || phase == RELEASE) {
+            const double ms = nowMs() - loadStartMs;
+            if (phase == PREWARM)
+                loads.push_back({name, figures.empty() ? 0 : figures.back().timeMs, ms});
+            frameLoadsMs += ms;
+        }
+        return;
+    }
     if (phase != RENDER) {
         // No glFinish after a prewarm: the init pass hands each prewarm's draws to the
         // rasteriser and goes on, and start-up is what the program really takes. What is
@@ -179,6 +195,7 @@ void Bench::frameStarts(int timeMs)
     }
     figures.emplace_back();
     figures.back().timeMs = timeMs;
+    frameLoadsMs = 0;
     attributing = true;
     frameStartMs = nowMs();
 }
@@ -186,7 +203,8 @@ void Bench::frameStarts(int timeMs)
 void Bench::wholeFrameStarts()
 {
     glFinish();
-    figures.back().attributedMs = nowMs() - frameStartMs;
+    figures.back().attributedMs = nowMs() - frameStartMs - frameLoadsMs;
+    frameLoadsMs = 0;
     attributing = false;
     frameStartMs = nowMs();
 }
@@ -194,7 +212,7 @@ void Bench::wholeFrameStarts()
 void Bench::frameEnds(double leftOut)
 {
     glFinish();
-    figures.back().frameMs = nowMs() - frameStartMs - leftOut;
+    figures.back().frameMs = nowMs() - frameStartMs - leftOut - frameLoadsMs;
 }
 
 void Bench::measureEmptyFrames(int count)
@@ -294,6 +312,10 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     std::fprintf(out, "start-up: %.0f ms\n", bench.startupMs());
     for (const StartupStep& step : bench.startupSteps())
         std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);
+    if (!bench.rowLoads().empty())
+        std::fprintf(out, "rows loaded as the show came to them (init and prewarm, left out of the frames):\n");
+    for (const RowLoad& load : bench.rowLoads())
+        std::fprintf(out, "  %-16s at %7.3f s %8.1f ms\n", load.name.c_str(), load.timeMs / 1000.0, load.ms);
     std::fprintf(out, "peak resident memory: %.1f MiB\n", peakResidentMiB());
 }
 

@@ -33,6 +33,13 @@ struct StartupStep {
     double ms;
 };
 
+// A row loaded after start-up, as the show came to it: its init and prewarm, at a frame's time.
+struct RowLoad {
+    std::string name;
+    int timeMs;
+    double ms;
+};
+
 class Bench : public FxProbe {
 public:
     // Made before the device: the time since the process started, less `leftOutMs` (a
@@ -57,6 +64,8 @@ public:
     bool countsFragments() const { return fragmentQueries; }
     double startupMs() const { return startup; }
     const std::vector<StartupStep>& startupSteps() const { return steps; }
+    // Rows loaded after start-up; their time is left out of the frames they were loaded in.
+    const std::vector<RowLoad>& rowLoads() const { return loads; }
     const std::vector<FrameFigures>& frames() const { return figures; }
     const std::vector<double>& emptyFrames() const { return empty; }
 
@@ -67,6 +76,9 @@ private:
     std::vector<FrameFigures> figures;
     std::vector<double> empty;
     std::vector<StartupStep> steps;
+    std::vector<RowLoad> loads;
+    double loadStartMs = 0;
+    double frameLoadsMs = 0; // the loads in the frame being drawn
     double stepStartMs = 0;      // on the bench's clock
     double rowStartMs = 0;
     double frameStartMs = 0;
@@ -80,7 +92,7 @@ private:
 
 // The table: per timeline row the frames it is drawn in, frame time (median, p95), its own cost
 // (median, p95), the puffs', the finishing pass's and the fixed cost in those frames, and its median triangles and
-// fragments; then the empty frame, start-up by step and peak memory. `reference`: each row's
+// fragments; then the empty frame, start-up by step, the rows loaded after it and peak memory. `reference`: each row's
 // frame median and the empty frame's (last) at 1280x720, or empty.
 void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& reference);
 

@@ -111,7 +111,7 @@ int startRun(Run& run)
         device->getLogger()->setLogLevel(ELL_WARNING);
         device->getVideoDriver()->OnResize(core::dimension2du(options.width, options.height));
         return run.frame.make(options.width, options.height, refusal);
-    });
+    }, options.fromMs / 1000.0);
     if (!refusal.empty())
         std::fprintf(stderr, "jubilee-capture: %s\n", refusal.c_str());
     // The finished frame goes straight into the framebuffer it is read from.

@@ -40,6 +40,8 @@ public:
     void start(const Schedule& rows)
     {
         schedule = rows;
+        streams = false;
+        loadMs = 0;
         pendingCount = 0;
         altHeld = mouseMoved = quitAsked = ended = false;
         frameCount = lastFrameMs = 0;
@@ -105,6 +107,12 @@ public:
     Schedule schedule = {nullptr, 0, nullptr, 0.0};
     // The player's choice (runDemo) for the device it starts: no multisampling in software.
     bool samplesForRenderer = false;
+    // The player's data watch wants every row loaded in the init pass (runDemo's choice, until
+    // stopDemo); else startDemo has the rows load as they come (prepareRows, loadNextRows). A
+    // loop started without start-up draws the rows it was given as they are.
+    bool loadsAllAtStart = false;
+    bool streams = false;
+    int loadMs = 0; // what the last frame spent loading rows
 
 private:
     // Keys pressed and not yet carried out, oldest first: during the start-up several can come
@@ -131,6 +139,11 @@ double demoLength()
 void setSchedule(const Schedule& rows)
 {
     frameLoop.start(rows);
+}
+
+int frameLoadMs()
+{
+    return frameLoop.loadMs;
 }
 
 bool showEnded()
@@ -259,9 +272,10 @@ bool initDevice(const char* commandLine, core::dimension2du windowSize)
 }
 
 bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du windowSize,
-               const std::function<bool()>& afterDevice)
+               const std::function<bool()>& afterDevice, double startTime)
 {
     setSchedule(rows);
+    frameLoop.streams = !frameLoop.loadsAllAtStart;
     if (!initDevice(commandLine, windowSize)) {
         return false;
     }
@@ -276,7 +290,10 @@ bool startDemo(const Schedule& rows, const char* commandLine, core::dimension2du
     createTextObjects();
     if (probe)
         probe->stepDone("text objects");
-    initEffects(frameLoop.schedule.rows, frameLoop.schedule.count);
+    if (frameLoop.streams)
+        initEffectsShownAt(frameLoop.schedule, startTime);
+    else
+        initEffects(frameLoop.schedule.rows, frameLoop.schedule.count);
     initFinishPass();
     if (probe)
         probe->stepDone("finishing pass");
@@ -287,6 +304,7 @@ void stopDemo()
 {
     deleteTextObjects();
     releaseEffects(frameLoop.schedule.rows, frameLoop.schedule.count);
+    frameLoop.loadsAllAtStart = false;
     releaseFinishPass();
     closeMusic();
     if (device) {
@@ -304,6 +322,12 @@ bool loopGoesOn()
 void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pictureScale)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
+    const Schedule& schedule = frameLoop.schedule;
+    ITimer* timer = device->getTimer();
+    const u32 loadStart = timer->getRealTime();
+    if (frameLoop.streams)
+        prepareRows(schedule, timeMs / 1000.0);
+    const u32 loadEnd = timer->getRealTime();
     beginFinishedFrame();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
     enterLayoutArea(driver); // every frame: the window may have been resized
@@ -316,13 +340,17 @@ void drawFrame(int timeMs, const std::function<void()>& beforePresent, float pic
                                         area.UpperLeftCorner.X + scaledSide(area.getWidth(), scale),
                                         area.LowerRightCorner.Y));
     }
-    const Schedule& schedule = frameLoop.schedule;
     updateEffects(schedule.rows, schedule.count, timeMs, schedule.transition);
     driver->setViewPort(area);
     drawFinishPass(scale);
     if (beforePresent)
         beforePresent();
     driver->endScene();
+    // The next row loads once this frame is on screen: the cut it shows is on time.
+    const u32 nextStart = timer->getRealTime();
+    if (frameLoop.streams)
+        loadNextRows(schedule, timeMs / 1000.0);
+    frameLoop.loadMs = static_cast<int>(loadEnd - loadStart + timer->getRealTime() - nextStart);
 
     if (frameLoop.frameDrawn(timeMs)) {
         wchar_t caption[64];
@@ -336,10 +364,11 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
 {
     installQuitSignals();
     frameLoop.samplesForRenderer = true;
+    frameLoop.loadsAllAtStart = watch;
     if (watch)
         setReportSink(reportToStderr);
     std::unique_ptr<DataWatch> dataWatch(watch ? new DataWatch("data", rows) : nullptr);
-    if (!startDemo(rows, commandLine))
+    if (!startDemo(rows, commandLine, {}, {}, fromMs / 1000.0))
         return false;
     ITimer* timer = device->getTimer();
     DemoClock clock(fromMs);
@@ -381,7 +410,7 @@ bool runDemo(const Schedule& rows, const char* commandLine, int fromMs, bool wat
         shownMs = timeMs;
         const int turnMs = static_cast<int>(timer->getRealTime() - turnStart);
         if (draws && !clock.paused())
-            governor.frameShown(turnMs);
+            governor.frameShown(turnMs - frameLoadMs());
         if (const int rest = restAfterTurnMs(turnMs, clock.paused()))
             device->sleep(rest, false);
     }

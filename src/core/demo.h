@@ -63,9 +63,11 @@ void setSchedule(const Schedule& schedule);
 // the device cannot be created), and the shut-down that follows the loop, with its release
 // pass. `windowSize` as for initDevice. `afterDevice`, when given, runs once the device exists,
 // before the music and the init pass (which then measures and loads for what it made: a
-// framebuffer of its own); false from it stops the start-up.
+// framebuffer of its own); false from it stops the start-up. The init pass loads the rows
+// shown at demo time `startTime` (seconds), and drawFrame the others as the show comes to
+// them; the player's data watch has it load every row.
 bool startDemo(const Schedule& schedule, const char* commandLine, irr::core::dimension2du windowSize = {},
-               const std::function<bool()>& afterDevice = {});
+               const std::function<bool()>& afterDevice = {}, double startTime = 0.0);
 void stopDemo();
 
 // The start of a frame-loop iteration: pumps the device's events, and answers whether this
@@ -77,11 +79,15 @@ bool loopGoesOn();
 bool showEnded();
 
 // Draws the frame for demo time `timeMs` (clear, layout area, effects, finishing pass, present)
-// and counts it; every 100th frame writes the frame rate into the window caption. `beforePresent`,
+// and counts it; every 100th frame writes the frame rate into the window caption. Before it
+// draws, the rows are prepared for `timeMs`; once it is shown, the next row may load
+// (prepareRows, loadNextRows in core/fx.h): frameLoadMs says how long that took. `beforePresent`,
 // when given, runs after the finishing pass and before the frame is presented (to read it back).
 // Below 1, `pictureScale` has the effects draw into that share of each side of the layout area
 // and the finishing pass scale their picture up to the whole area (without the pass: full size).
 void drawFrame(int timeMs, const std::function<void()>& beforePresent = {}, float pictureScale = 1.0f);
+// The ms the last drawFrame spent loading and releasing rows.
+int frameLoadMs();
 
 // The loop's rest after a turn that took `turnMs` (from the turn's start to the frame's present):
 // paused, 30 ms; else what is left of the shortest turn, MIN_TURN_MS, and nothing after a turn

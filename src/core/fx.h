@@ -52,11 +52,12 @@ struct Schedule {
 
 // Watches the passes over the schedule for the bench, or for the player's data watch
 // (core/data_watch.h), which learns there what each effect reads: told around every effect's
-// init, prewarm and render (`row` is the timeline index), around the finishing pass (FINISH,
-// row -1) and after each start-up step of startDemo. The default, no probe, costs one pointer test per call.
+// init, prewarm and render (`row` is the timeline index), around the release of a row the show
+// has left (RELEASE, by prepareRows), around the finishing pass (FINISH, row -1) and after each
+// start-up step of startDemo. The default, no probe, costs one pointer test per call.
 class FxProbe {
 public:
-    enum Phase { INIT, PREWARM, RENDER, FINISH };
+    enum Phase { INIT, PREWARM, RENDER, FINISH, RELEASE };
     virtual ~FxProbe();
     virtual void before(int row, Phase phase) = 0;
     virtual void after(int row, Phase phase) = 0;
@@ -76,6 +77,22 @@ void initEffects(TimelineEntry* rows, int count);
 bool initEffect(TimelineEntry& row, int index);
 void updateEffects(TimelineEntry* rows, int count, int timeMs, irr::video::SColorf* transition);
 void releaseEffects(TimelineEntry* rows, int count);
+
+// The rows a show holds loaded at a time, for a frame loop that loads them as they come
+// rather than all before the first frame. A row is loaded when its effect is initialized.
+// A row shown from the show's start to its end (the puffs) is shown throughout.
+bool shownThroughout(const TimelineEntry& row, double showLength);
+// Before a frame at `time`: releases every loaded row that is neither shown at `time` nor one
+// of the next to start after it, then loads (init and prewarm) every row shown at `time` that
+// is not loaded. True when it loaded one.
+bool prepareRows(const Schedule& schedule, double time);
+// After the frame at `time` was shown: once that frame shows a single row besides those shown
+// throughout (at a hand-over, the rows before it gone), loads the rows that start next. So a
+// show holds two rows at a time, and loads each at a hand-over, one row ahead. True when it
+// loaded one.
+bool loadNextRows(const Schedule& schedule, double time);
+// The init pass of such a loop: prepareRows at `time` in a black frame of its own.
+void initEffectsShownAt(const Schedule& schedule, double time);
 
 // 1 at any show boundary of the rows, falling linearly to 0 at 2.5 s from the nearest one.
 float transitionLevel(const TimelineEntry* rows, int count, double t);

@@ -79,19 +79,34 @@ bool initEffect(TimelineEntry& row, int index)
     return true;
 }
 
-void initEffects(TimelineEntry* rows, int count)
+namespace {
+// The init pass's frame around `load`: begun, then black, whatever the clear left there, and shown.
+template <class Load>
+void initPassFrame(Load load)
 {
     video::IVideoDriver* driver = device->getVideoDriver();
     driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
-    for (int i = 0; i < count; ++i)
-        initEffect(rows[i], i);
-    // The init pass's frame, which the viewer sees, is black, whatever the clear left there.
+    load();
     const video::SColor black(0xff000000);
     const core::recti screen(0, 0, static_cast<s32>(driver->getScreenSize().Width),
                              static_cast<s32>(driver->getScreenSize().Height));
     driver->setViewPort(screen);
     driver->draw2DRectangle(screen, black, black, black, black, nullptr);
     driver->endScene();
+}
+} // namespace
+
+void initEffects(TimelineEntry* rows, int count)
+{
+    initPassFrame([&] {
+        for (int i = 0; i < count; ++i)
+            initEffect(rows[i], i);
+    });
+}
+
+void initEffectsShownAt(const Schedule& schedule, double time)
+{
+    initPassFrame([&] { prepareRows(schedule, time); });
 }
 
 float transitionLevel(const TimelineEntry* rows, int count, double t)
@@ -126,4 +141,66 @@ void releaseEffects(TimelineEntry* rows, int count)
             rows[i].fx = nullptr;
         }
     }
+}
+
+namespace {
+bool loaded(const TimelineEntry& row)
+{
+    return row.fx && row.fx->initialized;
+}
+
+// The earliest show start after `time` among the rows with an effect; -1 when none starts later.
+double nextStart(const Schedule& schedule, double time)
+{
+    double next = -1.0;
+    for (int i = 0; i < schedule.count; ++i) {
+        const TimelineEntry& row = schedule.rows[i];
+        if (row.fx && row.showStart > time && (next < 0.0 || row.showStart < next))
+            next = row.showStart;
+    }
+    return next;
+}
+} // namespace
+
+bool shownThroughout(const TimelineEntry& row, double showLength)
+{
+    return row.showStart <= 0.0 && row.showEnd >= showLength;
+}
+
+bool prepareRows(const Schedule& schedule, double time)
+{
+    const double next = nextStart(schedule, time);
+    for (int i = 0; i < schedule.count; ++i) {
+        TimelineEntry& row = schedule.rows[i];
+        if (loaded(row) && !isShown(row, time) && row.showStart != next)
+            watched(i, FxProbe::RELEASE, [&] { row.fx->deinit(); });
+    }
+    bool loadedOne = false;
+    for (int i = 0; i < schedule.count; ++i) {
+        TimelineEntry& row = schedule.rows[i];
+        if (isShown(row, time) && !loaded(row))
+            loadedOne = initEffect(row, i) || loadedOne;
+    }
+    return loadedOne;
+}
+
+bool loadNextRows(const Schedule& schedule, double time)
+{
+    double firstShown = -1.0;
+    for (int i = 0; i < schedule.count; ++i) {
+        const TimelineEntry& row = schedule.rows[i];
+        if (!isShown(row, time) || shownThroughout(row, schedule.length))
+            continue;
+        if (firstShown >= 0.0 && row.showStart != firstShown)
+            return false; // a hand-over under way: the row before is still shown
+        firstShown = row.showStart;
+    }
+    const double next = nextStart(schedule, time);
+    bool loadedOne = false;
+    for (int i = 0; next >= 0.0 && i < schedule.count; ++i) {
+        TimelineEntry& row = schedule.rows[i];
+        if (row.showStart == next && !loaded(row))
+            loadedOne = initEffect(row, i) || loadedOne;
+    }
+    return loadedOne;
 }
