@@ -40,6 +40,14 @@ TimelineEntry& rowNamed(const std::string& name)
     return timeline[0];
 }
 
+const TimelineEntry& rowOf(const Fx& fx)
+{
+    for (const TimelineEntry& row : timeline)
+        if (row.fx == &fx)
+            return row;
+    return timeline[0];
+}
+
 // What the driver and the device's mesh cache hold.
 struct Counts {
     u32 textures;
@@ -216,14 +224,22 @@ TEST_P(SharedTextures, StayUntilTheLastSceneDrawingThemCloses)
 
 INSTANTIATE_TEST_SUITE_P(Bramsk, SharedTextures, ::testing::Values("fx_bramsk"));
 
-// Resident memory with every scene open and after they close (printed, for the record), and
-// the driver's textures back to what they were.
+// Resident memory with each scene open and after it closes, then with all seven open and after
+// they close (printed, for the record), and the driver's textures back to what they were.
 TEST_F(EffectWindow, ResidentMemoryAfterTheScenesCloseIsPrinted)
 {
     const Counts before = counts();
     std::vector<Fx*> scenes;
     for (const char* name : {"fx_ostrel", "fx_quorv", "fx_bramsk", "fx_vop", "fx_plimso", "fx_wendrix", "fx_zarnel"})
         scenes.push_back(rowNamed(name).fx);
+    for (Fx* scene : scenes) {
+        const double alone = residentMiB();
+        ASSERT_TRUE(scene->init());
+        const double open = residentMiB();
+        scene->deinit();
+        std::printf("resident memory: %.1f MiB, %.1f MiB with %s open, %.1f MiB after it closes\n", alone, open,
+                    rowOf(*scene).name, residentMiB());
+    }
     const double start = residentMiB();
     for (Fx* scene : scenes)
         ASSERT_TRUE(scene->init());
