@@ -11,7 +11,10 @@ public:
     virtual ~Fx();
     // Loads what the effect needs; false means the effect cannot run and is dropped.
     virtual bool init();
-    // Releases what init loaded.
+    // Releases what init loaded and added to the engine (textures, the meshes it cached, the
+    // driver's hardware buffers of its meshes), so that a later init, any number of times in
+    // one run, loads it afresh and draws the same pictures. Shader programs stay: the engine
+    // cannot remove one, and each init of an effect with shaders adds its programs again.
     virtual void deinit();
     // Draws the effect for demo time `time` (seconds; `timeMs` the same in whole ms): the same
     // picture for the same time, whatever was drawn before. Called between the frame's begin

@@ -299,9 +299,11 @@ bool PuffPtsFx::init()
         callback = new PuffPtsShaderCallBack();
     PuffPtsShaderCallBack& constants = *callback;
     const char* const textureFile = "data/oldies/trebbopuff.png";
+    const u32 texturesBefore = driver->getTextureCount();
     video::ITexture* texture = loadTexture("Error/puffpts", textureFile);
     if (!texture)
         return false;
+    addedTexture = driver->getTextureCount() > texturesBefore ? texture : nullptr;
     PuffOutline outline = squareOutline();
     std::fill(std::begin(constants.reach), std::end(constants.reach), 1.0f);
     constants.maxSprite = 0.0f;
@@ -367,6 +369,9 @@ void PuffPtsFx::deinit()
     sceneManager = nullptr;
     puffNode = nullptr;
     sprites.release();
+    if (addedTexture)
+        device->getVideoDriver()->removeTexture(addedTexture);
+    addedTexture = nullptr;
     if (callback)
         callback->drop();
     callback = nullptr;

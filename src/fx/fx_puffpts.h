@@ -61,6 +61,8 @@ private:
     // The sprite pass: one point a puff, in a buffer of its own; none with squares.
     StaticPoints sprites;
     irr::video::SMaterial spriteMaterial;
+    // The puffs' texture where init added it to the driver (deinit removes it), else null.
+    irr::video::ITexture* addedTexture = nullptr;
     bool fitted = true;
 };
 

@@ -6,11 +6,13 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <map>
 
 #include "core/demo.h"
 #include "core/report.h"
 #include "assets/irrmesh_loader.h"
 #include "fx/scene_textures.h"
+#include "platform/process.h"
 #include "text/layout_area.h"
 #include "text/texture_matrices.h"
 
@@ -290,7 +292,9 @@ SceneFx::SceneFx(const char* file, std::vector<NodeSlot> slots, bool withPath)
 
 bool SceneFx::init()
 {
-    if (!load() || !setUp()) {
+    const Contents before = contents();
+    if (!load(before.textures) || !setUp()) {
+        hold(before);
         close();
         return false;
     }
@@ -298,6 +302,7 @@ bool SceneFx::init()
     dropEngineTextureCopies(sceneManager, dueMipMaps);
     dueMipMaps.clear();
     holdTextureMatrices(sceneManager->getRootSceneNode());
+    hold(before);
     initialized = true;
     return true;
 }
@@ -309,7 +314,7 @@ void SceneFx::deinit()
 
 // The file's nodes in their slots, the camera and the path; false when the scene or a node the
 // effect needs is missing.
-bool SceneFx::load()
+bool SceneFx::load(const std::vector<video::ITexture*>& before)
 {
     sceneManager = createScene();
     if (!sceneManager)
@@ -318,9 +323,6 @@ bool SceneFx::load()
     // after the set-up, they get them there, once.
     video::IVideoDriver* driver = sceneManager->getVideoDriver();
     const bool mipMaps = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
-    std::vector<video::ITexture*> before;
-    for (u32 i = 0; i < driver->getTextureCount(); ++i)
-        before.push_back(driver->getTextureByIndex(i));
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     bool complete = loadWithNotes(sceneManager, file);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
@@ -344,11 +346,82 @@ bool SceneFx::load()
     return true;
 }
 
+namespace {
+template <class T>
+bool holds(const std::vector<T*>& items, const T* item)
+{
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+// How many open scene effects hold each texture that one of them added to the driver at its
+// init: the last to close removes it. The scene effects' own, shared by them alone.
+std::map<video::ITexture*, int>& textureHolders()
+{
+    static std::map<video::ITexture*, int> holders;
+    return holders;
+}
+} // namespace
+
+SceneFx::Contents SceneFx::contents()
+{
+    Contents now;
+    if (!device || !device->getSceneManager())
+        return now;
+    video::IVideoDriver* driver = device->getVideoDriver();
+    for (u32 i = 0; i < driver->getTextureCount(); ++i)
+        now.textures.push_back(driver->getTextureByIndex(i));
+    scene::IMeshCache* meshCache = device->getSceneManager()->getMeshCache();
+    for (u32 i = 0; i < meshCache->getMeshCount(); ++i)
+        now.meshes.push_back(meshCache->getMeshByIndex(i));
+    return now;
+}
+
+void SceneFx::hold(const Contents& before)
+{
+    const Contents now = contents();
+    std::map<video::ITexture*, int>& holders = textureHolders();
+    for (video::ITexture* texture : now.textures) {
+        if (!holds(before.textures, texture)) {
+            holders[texture] = 1;
+            heldTextures.push_back(texture);
+        }
+    }
+    for (video::ITexture* texture : sceneManager ? texturesDrawnBy(sceneManager->getRootSceneNode())
+                                                 : std::vector<video::ITexture*>()) {
+        const auto held = holders.find(texture);
+        if (held != holders.end() && !holds(heldTextures, texture)) {
+            ++held->second;
+            heldTextures.push_back(texture);
+        }
+    }
+    for (scene::IAnimatedMesh* mesh : now.meshes) {
+        if (!holds(before.meshes, mesh))
+            addedMeshes.push_back(mesh);
+    }
+}
+
 void SceneFx::close()
 {
     if (sceneManager)
         sceneManager->drop();
     sceneManager = nullptr;
+    if (device && device->getSceneManager()) {
+        video::IVideoDriver* driver = device->getVideoDriver();
+        scene::IMeshCache* meshCache = device->getSceneManager()->getMeshCache();
+        for (scene::IAnimatedMesh* mesh : addedMeshes)
+            meshCache->removeMesh(mesh);
+        std::map<video::ITexture*, int>& holders = textureHolders();
+        for (video::ITexture* texture : heldTextures) {
+            const auto held = holders.find(texture);
+            if (held != holders.end() && --held->second == 0) {
+                holders.erase(held);
+                driver->removeTexture(texture);
+            }
+        }
+    }
+    addedMeshes.clear();
+    heldTextures.clear();
+    returnFreedMemory();
     path.clear();
     for (const NodeSlot& slot : slots)
         *slot.node = nullptr;

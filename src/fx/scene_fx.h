@@ -52,7 +52,14 @@ public:
     // file the engine failed to load with the scene, is noted (reportNote) with the file's
     // name, for the init failure report to stand beside.
     bool init() final;
-    // Drops the scene manager (and with it the scene, its nodes and the camera).
+    // Releases what init added, so that a later init loads it afresh and draws the same
+    // pictures: the scene manager (the scene, its nodes, the camera), the meshes the scene
+    // added to the device's mesh cache, and the textures init added to the driver, each once
+    // no other open scene effect draws with it (the last of them to close removes it).
+    // Textures that were in the driver before init (the font's, the puffs') stay. Freed
+    // memory goes back to the system. (The engine's scene manager, as it goes, removes every
+    // hardware buffer of the driver, which holds the mesh buffers it mapped: those of the
+    // effects still open are mapped again as they are next drawn.)
     void deinit() final;
     // The scene manager while the scene is open, else null.
     irr::scene::ISceneManager* openScene() const { return sceneManager; }
@@ -70,7 +77,16 @@ protected:
     ScenePath path;                                    // empty unless `withPath`
 
 private:
-    bool load();
+    // What the driver and the device's mesh cache hold.
+    struct Contents {
+        std::vector<irr::video::ITexture*> textures;
+        std::vector<irr::scene::IAnimatedMesh*> meshes;
+    };
+    static Contents contents();
+    bool load(const std::vector<irr::video::ITexture*>& texturesBefore);
+    // Notes what init added since `before`, and the textures another open scene effect added
+    // that this scene draws with, as held by this effect.
+    void hold(const Contents& before);
     void close();
 
     const char* file;
@@ -78,7 +94,11 @@ private:
     bool withPath;
     // The textures load() had the engine make without mip-maps, until init makes them again.
     std::vector<irr::video::ITexture*> dueMipMaps;
+    // Held from init to close: textures counted among their holders, meshes init added to the cache.
+    std::vector<irr::video::ITexture*> heldTextures;
+    std::vector<irr::scene::IAnimatedMesh*> addedMeshes;
 };
+
 
 // Draws the scene as drawAll does on a depth buffer of its own (depth and stencil cleared first,
 // the colour kept: a scene drawn after another covers it, and what is drawn after the scene is

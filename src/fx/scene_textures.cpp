@@ -14,18 +14,14 @@ using namespace irr;
 
 namespace {
 
-// Calls `each` with every material the nodes under `node` draw with: their own and, for mesh
-// nodes, their meshes' buffers' (a node that reads its mesh's materials draws those).
+// Calls `each` with every material the nodes under `node` draw with: their own and their
+// meshes' buffers' (a node that reads its mesh's materials draws those).
 template <class F>
 void forEachMaterial(scene::ISceneNode* node, const F& each)
 {
     for (u32 i = 0; i < node->getMaterialCount(); ++i)
         each(node->getMaterial(i));
-    scene::IMesh* mesh = nullptr;
-    if (node->getType() == scene::ESNT_MESH)
-        mesh = static_cast<scene::IMeshSceneNode*>(node)->getMesh();
-    else if (node->getType() == scene::ESNT_ANIMATED_MESH && static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh())
-        mesh = static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh()->getMesh(0);
+    scene::IMesh* mesh = meshDrawnBy(node);
     for (u32 i = 0; mesh && i < mesh->getMeshBufferCount(); ++i)
         each(mesh->getMeshBuffer(i)->getMaterial());
     const core::list<scene::ISceneNode*>& children = node->getChildren();
@@ -77,20 +73,37 @@ video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, boo
 
 } // namespace
 
+scene::IMesh* meshDrawnBy(scene::ISceneNode* node)
+{
+    if (node->getType() == scene::ESNT_MESH)
+        return static_cast<scene::IMeshSceneNode*>(node)->getMesh();
+    if (node->getType() == scene::ESNT_ANIMATED_MESH && static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh())
+        return static_cast<scene::IAnimatedMeshSceneNode*>(node)->getMesh()->getMesh(0);
+    return nullptr;
+}
+
+std::vector<video::ITexture*> texturesDrawnBy(scene::ISceneNode* node)
+{
+    std::vector<video::ITexture*> textures;
+    forEachMaterial(node, [&](video::SMaterial& material) {
+        for (const video::SMaterialLayer& layer : material.TextureLayer) {
+            video::ITexture* t = layer.Texture;
+            if (t && std::find(textures.begin(), textures.end(), t) == textures.end())
+                textures.push_back(t);
+        }
+    });
+    return textures;
+}
+
 size_t dropEngineTextureCopies(scene::ISceneManager* sceneManager, const std::vector<video::ITexture*>& dueMipMaps)
 {
     video::IVideoDriver* driver = sceneManager->getVideoDriver();
     PFNGLGENERATEMIPMAPPROC generateMipmap = nullptr;
     if (driver->getDriverType() != video::EDT_OPENGL || !loadGlCall(generateMipmap, "glGenerateMipmap"))
         return 0;
-    std::vector<video::ITexture*> textures;
-    forEachMaterial(sceneManager->getRootSceneNode(), [&](video::SMaterial& material) {
-        for (const video::SMaterialLayer& layer : material.TextureLayer) {
-            video::ITexture* t = layer.Texture;
-            if (t && worthDropping(t) && std::find(textures.begin(), textures.end(), t) == textures.end())
-                textures.push_back(t);
-        }
-    });
+    std::vector<video::ITexture*> textures = texturesDrawnBy(sceneManager->getRootSceneNode());
+    textures.erase(std::remove_if(textures.begin(), textures.end(), [](video::ITexture* t) { return !worthDropping(t); }),
+                   textures.end());
     size_t freed = 0;
     // One at a time: at most one texture's pixels are held twice.
     for (video::ITexture* old : textures) {

@@ -8,6 +8,12 @@
 
 #include <vector>
 
+// The mesh `node` draws: a mesh node's, an animated-mesh node's first frame; else null.
+irr::scene::IMesh* meshDrawnBy(irr::scene::ISceneNode* node);
+// Every texture the nodes under `node` draw with (their materials and their meshes' buffers'),
+// each once, in the order first met.
+std::vector<irr::video::ITexture*> texturesDrawnBy(irr::scene::ISceneNode* node);
+
 // Replaces every 32-bit texture of more than one pixel that the nodes of `sceneManager` (their
 // materials and their meshes' buffers) draw with a texture of one pixel under the same name,
 // whose GL storage is given the old one's pixels and, where it had them or is one of

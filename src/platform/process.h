@@ -36,6 +36,11 @@ double msSinceProcessStart();
 
 // The process's peak resident memory in MiB.
 double peakResidentMiB();
+// The process's resident memory now, in MiB; 0 when unknown.
+double residentMiB();
+// Hands memory the C library keeps after frees back to the system where it keeps much (glibc
+// keeps small freed blocks at the top of its heaps); nothing elsewhere.
+void returnFreedMemory();
 
 // The address of the OpenGL function `name` in the current context's driver; null when absent.
 void* glProcAddress(const char* name);

@@ -90,6 +90,18 @@ double peakResidentMiB()
     return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
 }
 
+double residentMiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return 0;
+    return static_cast<double>(counters.WorkingSetSize) / (1024.0 * 1024.0);
+}
+
+void returnFreedMemory()
+{
+}
+
 void* glProcAddress(const char* name)
 {
     return reinterpret_cast<void*>(wglGetProcAddress(name));
