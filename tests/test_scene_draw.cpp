@@ -1,11 +1,14 @@
 // How a scene effect draws its scene (real GL window under xvfb-run): solid nodes in an order
 // that does not hang on where their textures happen to lie in memory, each drawn with its own
 // texture, and the same lights, in the same order, as the engine's own drawAll would pick; a
-// scene whose textures were handed to the driver alone draws the same to the bit; skies drawn
+// scene whose textures were handed to the driver alone, or made so before the scene loaded,
+// draws the same to the bit; skies drawn
 // after the solids give the picture the engine gives drawing them first.
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include <irrlicht.h>
@@ -148,6 +151,15 @@ std::vector<unsigned char> drawnPixels(video::IVideoDriver* driver, scene::IScen
     return pixels;
 }
 
+// The pixels of a frame drawnPixels read that are not the clear colour.
+size_t drawnOverClear(const std::vector<unsigned char>& pixels)
+{
+    size_t drawn = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+        drawn += pixels[i] != 0x10 || pixels[i + 1] != 0x20 || pixels[i + 2] != 0x30;
+    return drawn;
+}
+
 // A square of side x side texels, a different colour in each and an 8-texel checker in blue.
 video::IImage* patternImage(video::IVideoDriver* driver, u32 side)
 {
@@ -209,10 +221,7 @@ TEST_F(SceneDraw, TexturesWithoutTheEngineCopyDrawTheSameToTheBit)
     EXPECT_EQ(near->getMaterial(0).getTexture(1), target);
     EXPECT_EQ(near->getMaterial(0).getTexture(2), single);
     const std::vector<unsigned char> after = drawnPixels(driver, sceneManager);
-    size_t patterned = 0;
-    for (size_t i = 0; i < before.size(); i += 4)
-        patterned += before[i] != 0x10 || before[i + 1] != 0x20 || before[i + 2] != 0x30;
-    EXPECT_GT(patterned, size_t(64 * 64 / 4)) << "the cubes cover part of the frame";
+    EXPECT_GT(drawnOverClear(before), size_t(64 * 64 / 4)) << "the cubes cover part of the frame";
     EXPECT_TRUE(before == after);
 
     // Made without mip-maps and due them: given the same levels, the far cube draws the same.
@@ -227,6 +236,79 @@ TEST_F(SceneDraw, TexturesWithoutTheEngineCopyDrawTheSameToTheBit)
     drawnPixels(driver, sceneManager);
     EXPECT_TRUE(drawnPixels(driver, sceneManager) == after);
     sceneManager->drop();
+}
+
+// A scene file of two cubes, near and far (the far one reads the smaller levels), textured
+// with `texture`, in `folder`; its path.
+std::string writeCubesScene(const std::string& folder, const std::string& texture)
+{
+    const std::string path = folder + "/cubes.irr";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return path;
+    std::fprintf(f, "<?xml version=\"1.0\"?>\n<irr_scene>\n");
+    const char* places[] = {"-4, 0, 14", "8, 3, 60"};
+    for (const char* place : places) {
+        std::fprintf(f,
+                     "<node type=\"cube\"><attributes><vector3d name=\"Position\" value=\"%s\" />"
+                     "<vector3d name=\"Rotation\" value=\"30, 40, 0\" /><vector3d name=\"Scale\" value=\"1, 1, 1\" />"
+                     "<bool name=\"Visible\" value=\"true\" /><float name=\"Size\" value=\"10\" />"
+                     "</attributes><materials><attributes><bool name=\"Lighting\" value=\"false\" />"
+                     "<texture name=\"Texture1\" value=\"%s\" /></attributes></materials></node>\n",
+                     place, texture.c_str());
+    }
+    std::fprintf(f, "</irr_scene>\n");
+    std::fclose(f);
+    return path;
+}
+
+TEST_F(SceneDraw, SceneTexturesMadeLeanBeforeTheSceneLoadsDrawAsTheEngineCopiesHandedOverDo)
+{
+    const std::string folder = makeTempFolder();
+    const std::string picture = folder + "/pattern.png";
+    video::IImage* image = patternImage(driver, 64);
+    ASSERT_TRUE(driver->writeImageToFile(image, picture.c_str()));
+    image->drop();
+    const std::string sceneFile = writeCubesScene(folder, picture);
+    // As a scene effect loads its scene: the engine's textures made without mip-maps, then
+    // handed over with them.
+    const auto loadScene = [&](bool leanFirst, size_t& made, u32& engineMade) {
+        scene::ISceneManager* sceneManager = device->getSceneManager()->createNewSceneManager(false);
+        sceneManager->addCameraSceneNode(nullptr, core::vector3df(0, 0, 0), core::vector3df(0, 0, 100));
+        made = leanFirst ? loadLeanSceneTextures(sceneManager, sceneFile.c_str(), true) : 0;
+        std::vector<video::ITexture*> before, due; // the driver keeps its textures sorted by name
+        for (u32 i = 0; i < driver->getTextureCount(); ++i)
+            before.push_back(driver->getTextureByIndex(i));
+        driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
+        EXPECT_TRUE(sceneManager->loadScene(sceneFile.c_str()));
+        driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, true);
+        for (u32 i = 0; i < driver->getTextureCount(); ++i) {
+            if (std::find(before.begin(), before.end(), driver->getTextureByIndex(i)) == before.end())
+                due.push_back(driver->getTextureByIndex(i));
+        }
+        engineMade = static_cast<u32>(due.size());
+        dropEngineTextureCopies(sceneManager, due);
+        return sceneManager;
+    };
+    size_t made = 0;
+    u32 engineMade = 0;
+    scene::ISceneManager* handedOver = loadScene(false, made, engineMade);
+    EXPECT_EQ(engineMade, 1u);
+    drawnPixels(driver, handedOver); // the second frame is compared (see above)
+    const std::vector<unsigned char> expected = drawnPixels(driver, handedOver);
+    handedOver->drop();
+    driver->removeTexture(driver->findTexture(picture.c_str()));
+
+    scene::ISceneManager* lean = loadScene(true, made, engineMade);
+    EXPECT_EQ(made, 1u);
+    EXPECT_EQ(engineMade, 0u) << "the engine found the lean texture and made none of its own";
+    drawnPixels(driver, lean); // the second frame, as above
+    const std::vector<unsigned char> drawn = drawnPixels(driver, lean);
+    EXPECT_GT(drawnOverClear(drawn), size_t(64 * 64 / 4)) << "the cubes cover part of the frame";
+    EXPECT_TRUE(drawn == expected);
+    // Already held: nothing made again.
+    EXPECT_EQ(loadLeanSceneTextures(lean, sceneFile.c_str(), true), 0u);
+    lean->drop();
 }
 
 // A solid node that draws nothing and notes the colour in the frame's top left corner when its turn comes.

@@ -323,6 +323,9 @@ bool SceneFx::load(const std::vector<video::ITexture*>& before)
     // after the set-up, they get them there, once.
     video::IVideoDriver* driver = sceneManager->getVideoDriver();
     const bool mipMaps = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
+    // The scene's plain pictures, made lean before the scene loads: one picture's pixels held
+    // twice at most, and never the engine's copy.
+    loadLeanSceneTextures(sceneManager, file, mipMaps);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, false);
     bool complete = loadWithNotes(sceneManager, file);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);

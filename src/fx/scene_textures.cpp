@@ -36,19 +36,16 @@ bool worthDropping(const video::ITexture* texture)
         && texture->getDriverType() == video::EDT_OPENGL && size.Width * size.Height > 1;
 }
 
-// The one-pixel texture in `old`'s place, its GL storage holding `old`'s pixels and, with
-// `mipMaps`, their levels; null when the driver would not make it.
-video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, bool mipMaps,
-                          PFNGLGENERATEMIPMAPPROC generateMipmap)
+// A one-pixel texture named `name`, its GL storage holding `pixels` (A8R8G8B8, `size`) and,
+// with `mipMaps`, their levels; null when the driver would not make it.
+video::ITexture* leanTexture(video::IVideoDriver* driver, const io::path& name, const void* pixels,
+                             core::dimension2du size, bool mipMaps, PFNGLGENERATEMIPMAPPROC generateMipmap)
 {
-    const void* pixels = old->lock(video::ETLM_READ_ONLY);
-    if (!pixels)
-        return nullptr;
     const bool creates = driver->getTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS);
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, mipMaps);
     video::IImage* pixel = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(1, 1));
     pixel->fill(video::SColor(0));
-    video::ITexture* lean = driver->addTexture(old->getName().getPath(), pixel);
+    video::ITexture* lean = driver->addTexture(name, pixel);
     pixel->drop();
     driver->setTextureCreationFlag(video::ETCF_CREATE_MIP_MAPS, creates);
     // The engine leaves a texture it has just made bound on unit 0, and its own bookkeeping
@@ -56,7 +53,6 @@ video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, boo
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     if (lean && bound != 0 && lean->hasMipMaps() == mipMaps) {
-        const core::dimension2du size = old->getSize();
         // As the engine uploads an A8R8G8B8 image, and makes its levels.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(size.Width), static_cast<GLsizei>(size.Height), 0,
@@ -67,8 +63,42 @@ video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, boo
         driver->removeTexture(lean);
         lean = nullptr;
     }
+    return lean;
+}
+
+// The one-pixel texture in `old`'s place, holding `old`'s pixels (see leanTexture).
+video::ITexture* leanCopy(video::IVideoDriver* driver, video::ITexture* old, bool mipMaps,
+                          PFNGLGENERATEMIPMAPPROC generateMipmap)
+{
+    const void* pixels = old->lock(video::ETLM_READ_ONLY);
+    if (!pixels)
+        return nullptr;
+    video::ITexture* lean = leanTexture(driver, old->getName().getPath(), pixels, old->getSize(), mipMaps, generateMipmap);
     old->unlock();
     return lean;
+}
+
+bool isPowerOfTwo(u32 side)
+{
+    return side != 0 && (side & (side - 1)) == 0;
+}
+
+// The texture files a scene file names (its materials' texture attributes), each once.
+std::vector<io::path> texturesNamedBy(io::IFileSystem* fileSystem, const io::path& sceneFile)
+{
+    std::vector<io::path> names;
+    io::IXMLReader* xml = fileSystem->createXMLReader(sceneFile);
+    if (!xml)
+        return names;
+    while (xml->read()) {
+        if (xml->getNodeType() != io::EXN_ELEMENT || core::stringw(L"texture") != xml->getNodeName())
+            continue;
+        const io::path value = core::stringc(xml->getAttributeValueSafe(L"value")).c_str();
+        if (!value.empty() && std::find(names.begin(), names.end(), value) == names.end())
+            names.push_back(value);
+    }
+    xml->drop();
+    return names;
 }
 
 } // namespace
@@ -121,4 +151,38 @@ size_t dropEngineTextureCopies(scene::ISceneManager* sceneManager, const std::ve
         driver->removeTexture(old);
     }
     return freed;
+}
+
+size_t loadLeanSceneTextures(scene::ISceneManager* sceneManager, const io::path& sceneFile, bool mipMaps)
+{
+    video::IVideoDriver* driver = sceneManager->getVideoDriver();
+    io::IFileSystem* fileSystem = sceneManager->getFileSystem();
+    PFNGLGENERATEMIPMAPPROC generateMipmap = nullptr;
+    if (driver->getDriverType() != video::EDT_OPENGL || !loadGlCall(generateMipmap, "glGenerateMipmap")
+        || driver->getTextureCreationFlag(video::ETCF_ALWAYS_16_BIT))
+        return 0;
+    size_t made = 0;
+    for (const io::path& name : texturesNamedBy(fileSystem, sceneFile)) {
+        if (driver->findTexture(name))
+            continue;
+        io::IReadFile* file = fileSystem->createAndOpenFile(name);
+        if (!file)
+            continue; // the engine says so as it loads the scene
+        const io::path engineName = file->getFileName();
+        video::IImage* image = driver->findTexture(engineName) ? nullptr : driver->createImageFromFile(file);
+        file->drop();
+        if (!image)
+            continue;
+        const core::dimension2du size = image->getDimension();
+        // What the engine would store as it is: 32-bit, each side a power of two, within the
+        // driver's largest; the rest it makes itself.
+        const core::dimension2du largest = driver->getMaxTextureSize();
+        if (image->getColorFormat() == video::ECF_A8R8G8B8 && isPowerOfTwo(size.Width) && isPowerOfTwo(size.Height)
+            && size.Width * size.Height > 1 && size.Width <= largest.Width && size.Height <= largest.Height
+            && leanTexture(driver, engineName, image->lock(), size, mipMaps, generateMipmap))
+            ++made;
+        image->unlock();
+        image->drop();
+    }
+    return made;
 }

@@ -23,3 +23,11 @@ std::vector<irr::video::ITexture*> texturesDrawnBy(irr::scene::ISceneNode* node)
 // Returns the bytes of engine copies freed.
 size_t dropEngineTextureCopies(irr::scene::ISceneManager* sceneManager,
                                const std::vector<irr::video::ITexture*>& dueMipMaps = {});
+
+// Before a scene file loads: every texture file it names that the driver does not hold yet and
+// that is a 32-bit picture with power-of-two sides is made at once the way
+// dropEngineTextureCopies leaves it, a one-pixel texture under the engine's name for the file
+// holding the pixels in its GL storage (with their mip-maps when `mipMaps`), so the engine
+// finds it as the scene loads and never makes its own copy. Whatever else the file names,
+// and what does not open or decode, the engine loads as before. Returns the textures made.
+size_t loadLeanSceneTextures(irr::scene::ISceneManager* sceneManager, const irr::io::path& sceneFile, bool mipMaps);
