@@ -10,7 +10,8 @@
 //    layers have no matrices, and the driver's setMaterial then makes one identity matrix per
 //    texture unit (Irrlicht 1.8's SMaterialLayer::getTextureMatrix allocates on first use):
 //    a fixed 4 a scene drawn, which only drawing scenes without drawAll would avoid;
-//  - the rest, ours and the engine's on our behalf, which must be none.
+//  - the rest, ours and the engine's on our behalf, which must be none on the loop's thread;
+//    on another (the pictures a scene's prefetch decodes ahead of its load) they are shown.
 // malloc is counted too (shown, not checked): C code's allocations, Mesa's on all its threads.
 #include <dlfcn.h>
 #include <execinfo.h>
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "core/demo.h"
@@ -56,6 +58,8 @@ std::atomic<bool> classifying{false};
 std::atomic<bool> loadingRow{false}; // a row's load: counted apart, its stacks not kept
 std::atomic<long> calls[KINDS] = {};
 std::atomic<long> mallocCalls{0};
+std::atomic<long> awayCalls{0}; // ours on a thread other than the loop's
+std::thread::id loopThread;
 
 // The stacks of the first allocations charged to us, for the failure message.
 constexpr int KEPT_STACKS = 8, STACK_DEPTH = 12;
@@ -138,6 +142,10 @@ __attribute__((noinline)) void countNew()
     const int depth = backtrace(frames, STACK_DEPTH);
     // frames[0] is this function.
     const Kind kind = kindOf(frames + 1, depth - 1);
+    if (kind == OURS && std::this_thread::get_id() != loopThread) {
+        awayCalls.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     calls[kind].fetch_add(1, std::memory_order_relaxed);
     if (kind != OURS || loadingRow.load(std::memory_order_relaxed))
         return;
@@ -269,7 +277,7 @@ public:
     {
         if (phase == RENDER)
             start = Counts::now();
-        else if (phase == INIT || phase == RELEASE) {
+        else if (phase == INIT || phase == RELEASE || phase == PREFETCH) {
             loadStart = Counts::now();
             loadingRow = true;
         }
@@ -286,7 +294,7 @@ public:
                 delta.kinds[OURS] = 0;
             }
             rows[static_cast<size_t>(row)].add(delta);
-        } else if (phase == PREWARM || phase == RELEASE) {
+        } else if (phase == PREWARM || phase == RELEASE || phase == PREFETCH) {
             loading = loading + (Counts::now() - loadStart);
             loadingRow = false;
             loads += phase == PREWARM;
@@ -350,6 +358,7 @@ TEST(FrameAllocations, NoneOfOursInAFrameOfTheShowAfterStartUp)
     std::vector<int> allocatingFrames;
     allocatingFrames.reserve(20);
     setFxProbe(&counter);
+    loopThread = std::this_thread::get_id();
     classifying = true;
     for (int timeMs = 0; timeMs <= static_cast<int>(schedule.length * 1000) + 100; timeMs += 100) {
         const Counts beforeLoop = Counts::now();
@@ -382,8 +391,8 @@ TEST(FrameAllocations, NoneOfOursInAFrameOfTheShowAfterStartUp)
     for (int i = 0; i < schedule.count; ++i)
         printTally(schedule.rows[i].name, counter.rows[static_cast<size_t>(i)]);
     std::printf("rows loaded as the show came to them: %ld, %ld allocations of ours in all; in the renders\n"
-                "of the frames of a hand-over: %ld\n",
-                counter.loads, counter.loading.kinds[OURS], counter.handOverOurs.kinds[OURS]);
+                "of the frames of a hand-over: %ld; on other threads (prefetches): %ld\n",
+                counter.loads, counter.loading.kinds[OURS], counter.handOverOurs.kinds[OURS], awayCalls.load());
     stopDemo();
 
     EXPECT_GT(frame.frames, 1900);

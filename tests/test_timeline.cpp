@@ -30,6 +30,7 @@ public:
         calls.push_back(name + ".deinit");
         initialized = false;
     }
+    void prefetch() override { calls.push_back(name + ".prefetch"); }
     void render(double time, int timeMs) override
     {
         calls.push_back(name + ".render " + std::to_string(timeMs));
@@ -183,8 +184,11 @@ protected:
         prepareRows(schedule, timeMs / 1000.0);
         loadNextRows(schedule, timeMs / 1000.0);
         for (const std::string& c : calls) {
-            if (c.size() > 5 && c.compare(c.size() - 5, 5, ".init") == 0)
-                loads.push_back(c.substr(0, c.size() - 5) + " " + std::to_string(timeMs));
+            const std::string row = c.substr(0, c.find('.')) + " " + std::to_string(timeMs);
+            if (c.find(".init") != std::string::npos)
+                loads.push_back(row);
+            if (c.find(".prefetch") != std::string::npos)
+                prefetches.push_back(row);
         }
     }
 
@@ -200,9 +204,10 @@ protected:
 
     Schedule schedule{};
     std::vector<std::string> loads;
+    std::vector<std::string> prefetches;
 };
 
-TEST_F(RowLoadingTest, EachRowLoadsAtTheHandOverBeforeItsOwnAndGoesOnceItsShowEnds)
+TEST_F(RowLoadingTest, EachRowLoadsAtTheHandOverBeforeItsOwnTheRowAfterItPrefetchesAndEachGoesOnceItsShowEnds)
 {
     initEffectsShownAt(schedule, 0.0);
     EXPECT_EQ(loadedRows(), (Rows{"r0", PUFFS}));
@@ -224,6 +229,9 @@ TEST_F(RowLoadingTest, EachRowLoadsAtTheHandOverBeforeItsOwnAndGoesOnceItsShowEn
     // before it, when the row before it is alone on screen.
     EXPECT_EQ(loads, (std::vector<std::string>{"r1 0", "r2 15330", "r3 33994", "r4 53000", "r5 67947", "r6 84958",
                                                "r7 101955", "r8 110440", "r9 135922"}));
+    // Each load has the row after the loaded one prefetch.
+    EXPECT_EQ(prefetches, (std::vector<std::string>{"r2 0", "r3 15330", "r4 33994", "r5 53000", "r6 67947",
+                                                    "r7 84958", "r8 101955", "r9 110440"}));
     EXPECT_EQ(mostHeld, 2u);
     // The show's last frame, at its length, shows the puffs alone.
     EXPECT_EQ(loadedRows(), (Rows{PUFFS}));

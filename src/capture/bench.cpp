@@ -119,7 +119,7 @@ void Bench::before(int, Phase phase)
     }
     if (phase != RENDER) {
         if (startup >= 0) {
-            if (phase == INIT || phase == RELEASE)
+            if (phase == INIT || phase == RELEASE || phase == PREFETCH)
                 loadStartMs = nowMs();
             return;
         }
@@ -151,9 +151,9 @@ void Bench::after(int row, Phase phase)
     }
     const char* name = timeline[row].name;
     if (phase != RENDER && startup >= 0) {
-        // A row the show came to, timed to its prewarm's end (a failed init has none), or one it
-        // left: neither counts in the frame.
-        if (phase == PREWARM || phase == RELEASE) {
+        // A row the show came to, timed to its prewarm's end (a failed init has none), one it
+        // left or one it will come to next: none counts in the frame.
+        if (phase == PREWARM || phase == RELEASE || phase == PREFETCH) {
             const double ms = nowMs() - loadStartMs;
             if (phase == PREWARM)
                 loads.push_back({name, figures.empty() ? 0 : figures.back().timeMs, ms});

@@ -280,7 +280,7 @@ void DataWatch::before(int row, Phase phase)
 
 void DataWatch::after(int row, Phase phase)
 {
-    if (phase == RENDER || phase == FINISH || phase == RELEASE || startingUp != row + 1 || (phase == INIT && schedule.rows[row].fx))
+    if (phase == RENDER || phase == FINISH || phase == RELEASE || phase == PREFETCH || startingUp != row + 1 || (phase == INIT && schedule.rows[row].fx))
         return; // a row is done after its prewarm, or after an init that failed
     Attempt done = end(phase == PREWARM);
     adopt(users[static_cast<size_t>(row + 1)], done);

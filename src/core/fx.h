@@ -16,6 +16,10 @@ public:
     // one run, loads it afresh and draws the same pictures. Shader programs stay: the engine
     // cannot remove one, and each init of an effect with shaders adds its programs again.
     virtual void deinit();
+    // Starts, away from the frame loop's thread, what a later init can have ready (a scene's
+    // pictures decoded), when the show will come to the effect soon; init takes it, deinit
+    // drops it. The default does nothing.
+    virtual void prefetch();
     // Draws the effect for demo time `time` (seconds; `timeMs` the same in whole ms): the same
     // picture for the same time, whatever was drawn before. Called between the frame's begin
     // and end of scene; must accept -1.0 / -1 (prewarm, drawn with rasterisation off).
@@ -56,11 +60,11 @@ struct Schedule {
 // Watches the passes over the schedule for the bench, or for the player's data watch
 // (core/data_watch.h), which learns there what each effect reads: told around every effect's
 // init, prewarm and render (`row` is the timeline index), around the release of a row the show
-// has left (RELEASE, by prepareRows), around the finishing pass (FINISH, row -1) and after each
+// has left (RELEASE, by prepareRows) and a row's prefetch (PREFETCH, by loadNextRows), around the finishing pass (FINISH, row -1) and after each
 // start-up step of startDemo. The default, no probe, costs one pointer test per call.
 class FxProbe {
 public:
-    enum Phase { INIT, PREWARM, RENDER, FINISH, RELEASE };
+    enum Phase { INIT, PREWARM, RENDER, FINISH, RELEASE, PREFETCH };
     virtual ~FxProbe();
     virtual void before(int row, Phase phase) = 0;
     virtual void after(int row, Phase phase) = 0;
@@ -90,9 +94,9 @@ bool shownThroughout(const TimelineEntry& row, double showLength);
 // is not loaded. True when it loaded one.
 bool prepareRows(const Schedule& schedule, double time);
 // After the frame at `time` was shown: once that frame shows a single row besides those shown
-// throughout (at a hand-over, the rows before it gone), loads the rows that start next. So a
-// show holds two rows at a time, and loads each at a hand-over, one row ahead. True when it
-// loaded one.
+// throughout (at a hand-over, the rows before it gone), loads the rows that start next and
+// has the rows after those prefetch. So a show holds two rows at a time, and loads each at a
+// hand-over, one row ahead. True when it loaded one.
 bool loadNextRows(const Schedule& schedule, double time);
 // The init pass of such a loop: prepareRows at `time` in a black frame of its own.
 void initEffectsShownAt(const Schedule& schedule, double time);

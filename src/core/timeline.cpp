@@ -52,6 +52,8 @@ void Fx::deinit()
     initialized = false;
 }
 
+void Fx::prefetch() {}
+
 bool initEffect(TimelineEntry& row, int index)
 {
     if (!row.fx)
@@ -201,6 +203,12 @@ bool loadNextRows(const Schedule& schedule, double time)
         TimelineEntry& row = schedule.rows[i];
         if (row.showStart == next && !loaded(row))
             loadedOne = initEffect(row, i) || loadedOne;
+    }
+    const double after = next >= 0.0 ? nextStart(schedule, next) : -1.0;
+    for (int i = 0; loadedOne && after >= 0.0 && i < schedule.count; ++i) {
+        TimelineEntry& row = schedule.rows[i];
+        if (row.showStart == after && !loaded(row))
+            watched(i, FxProbe::PREFETCH, [&] { row.fx->prefetch(); });
     }
     return loadedOne;
 }

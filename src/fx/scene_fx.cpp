@@ -312,6 +312,12 @@ void SceneFx::deinit()
     close();
 }
 
+void SceneFx::prefetch()
+{
+    if (device && device->getSceneManager())
+        prefetchScenePictures(device->getSceneManager(), file);
+}
+
 // The file's nodes in their slots, the camera and the path; false when the scene or a node the
 // effect needs is missing.
 bool SceneFx::load(const std::vector<video::ITexture*>& before)
@@ -424,6 +430,7 @@ void SceneFx::close()
     }
     addedMeshes.clear();
     heldTextures.clear();
+    dropScenePictures(file);
     returnFreedMemory();
     path.clear();
     for (const NodeSlot& slot : slots)

@@ -52,6 +52,8 @@ public:
     // file the engine failed to load with the scene, is noted (reportNote) with the file's
     // name, for the init failure report to stand beside.
     bool init() final;
+    // Decodes the pictures the scene file names on a thread of their own (prefetchScenePictures).
+    void prefetch() final;
     // Releases what init added, so that a later init loads it afresh and draws the same
     // pictures: the scene manager (the scene, its nodes, the camera), the meshes the scene
     // added to the device's mesh cache, and the textures init added to the driver, each once

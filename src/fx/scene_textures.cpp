@@ -6,6 +6,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "platform/process.h"
@@ -153,6 +154,108 @@ size_t dropEngineTextureCopies(scene::ISceneManager* sceneManager, const std::ve
     return freed;
 }
 
+namespace {
+// One scene file's pictures decoded on a thread of their own: each file's bytes read on the
+// caller's thread (the engine's file system is not shared), decoded there by the driver's own
+// image loaders, the same pixels as the engine's load.
+struct Prefetch {
+    io::path sceneFile;
+    struct Picture {
+        io::path name;                    // the engine's name for the file
+        io::IReadFile* bytes = nullptr;   // in memory
+        video::IImage* image = nullptr;   // once decoded
+    };
+    std::vector<Picture> pictures;
+    std::thread decoder;
+
+    // Waits for the decoder; the pictures are the caller's from then on.
+    void finish()
+    {
+        if (decoder.joinable())
+            decoder.join();
+    }
+    void clear()
+    {
+        finish();
+        for (Picture& p : pictures) {
+            if (p.bytes)
+                p.bytes->drop();
+            if (p.image)
+                p.image->drop();
+        }
+        pictures.clear();
+        sceneFile = "";
+    }
+    ~Prefetch() { clear(); }
+};
+
+Prefetch& prefetch()
+{
+    static Prefetch held;
+    return held;
+}
+
+// The decoded picture of the file the engine names `engineName`, taken from the prefetch of
+// `sceneFile` (the caller's to drop); null when there is none.
+video::IImage* takePrefetched(const io::path& sceneFile, const io::path& engineName)
+{
+    Prefetch& held = prefetch();
+    if (held.sceneFile != sceneFile)
+        return nullptr;
+    held.finish();
+    for (Prefetch::Picture& p : held.pictures) {
+        if (p.name == engineName && p.image) {
+            video::IImage* image = p.image;
+            p.image = nullptr;
+            return image;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void prefetchScenePictures(scene::ISceneManager* sceneManager, const io::path& sceneFile)
+{
+    Prefetch& held = prefetch();
+    if (held.sceneFile == sceneFile)
+        return;
+    held.clear();
+    video::IVideoDriver* driver = sceneManager->getVideoDriver();
+    io::IFileSystem* fileSystem = sceneManager->getFileSystem();
+    for (const io::path& name : texturesNamedBy(fileSystem, sceneFile)) {
+        if (driver->findTexture(name))
+            continue;
+        io::IReadFile* file = fileSystem->createAndOpenFile(name);
+        if (!file)
+            continue;
+        const long size = file->getSize();
+        Prefetch::Picture picture;
+        picture.name = file->getFileName();
+        auto* bytes = new c8[size > 0 ? static_cast<size_t>(size) : 1];
+        const bool read = size > 0 && file->read(bytes, static_cast<u32>(size)) == size && !driver->findTexture(picture.name);
+        file->drop();
+        if (!read) {
+            delete[] bytes;
+            continue;
+        }
+        picture.bytes = fileSystem->createMemoryReadFile(bytes, size, picture.name, true);
+        held.pictures.push_back(picture);
+    }
+    held.sceneFile = sceneFile;
+    if (held.pictures.empty())
+        return;
+    held.decoder = std::thread([driver, &held] {
+        for (Prefetch::Picture& p : held.pictures)
+            p.image = driver->createImageFromFile(p.bytes);
+    });
+}
+
+void dropScenePictures(const io::path& sceneFile)
+{
+    if (prefetch().sceneFile == sceneFile)
+        prefetch().clear();
+}
+
 size_t loadLeanSceneTextures(scene::ISceneManager* sceneManager, const io::path& sceneFile, bool mipMaps)
 {
     video::IVideoDriver* driver = sceneManager->getVideoDriver();
@@ -169,7 +272,12 @@ size_t loadLeanSceneTextures(scene::ISceneManager* sceneManager, const io::path&
         if (!file)
             continue; // the engine says so as it loads the scene
         const io::path engineName = file->getFileName();
-        video::IImage* image = driver->findTexture(engineName) ? nullptr : driver->createImageFromFile(file);
+        video::IImage* image = nullptr;
+        if (!driver->findTexture(engineName)) {
+            image = takePrefetched(sceneFile, engineName);
+            if (!image)
+                image = driver->createImageFromFile(file);
+        }
         file->drop();
         if (!image)
             continue;
@@ -184,5 +292,6 @@ size_t loadLeanSceneTextures(scene::ISceneManager* sceneManager, const io::path&
         image->unlock();
         image->drop();
     }
+    dropScenePictures(sceneFile);
     return made;
 }

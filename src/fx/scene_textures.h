@@ -31,3 +31,12 @@ size_t dropEngineTextureCopies(irr::scene::ISceneManager* sceneManager,
 // finds it as the scene loads and never makes its own copy. Whatever else the file names,
 // and what does not open or decode, the engine loads as before. Returns the textures made.
 size_t loadLeanSceneTextures(irr::scene::ISceneManager* sceneManager, const irr::io::path& sceneFile, bool mipMaps);
+
+// Reads now, and decodes on a thread of its own, the pictures loadLeanSceneTextures would
+// decode for `sceneFile`, which then takes them ready (waiting for the thread if need be).
+// One scene file's at a time: another's are dropped first. The device must outlive the
+// decoding: dropScenePictures, or the load, waits for it.
+void prefetchScenePictures(irr::scene::ISceneManager* sceneManager, const irr::io::path& sceneFile);
+// Drops what prefetchScenePictures holds for `sceneFile`, once its thread is done; nothing
+// when it holds another file's.
+void dropScenePictures(const irr::io::path& sceneFile);
