@@ -207,7 +207,7 @@ bool loadNextRows(const Schedule& schedule, double time)
     const double after = next >= 0.0 ? nextStart(schedule, next) : -1.0;
     for (int i = 0; loadedOne && after >= 0.0 && i < schedule.count; ++i) {
         TimelineEntry& row = schedule.rows[i];
-        if (row.showStart == after && !loaded(row))
+        if (row.showStart == after && row.fx && !loaded(row))
             watched(i, FxProbe::PREFETCH, [&] { row.fx->prefetch(); });
     }
     return loadedOne;
