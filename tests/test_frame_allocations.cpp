@@ -277,7 +277,7 @@ public:
     {
         if (phase == RENDER)
             start = Counts::now();
-        else if (phase == INIT || phase == RELEASE || phase == PREFETCH) {
+        else if (phase != FINISH) {
             loadStart = Counts::now();
             loadingRow = true;
         }
@@ -294,7 +294,7 @@ public:
                 delta.kinds[OURS] = 0;
             }
             rows[static_cast<size_t>(row)].add(delta);
-        } else if (phase == PREWARM || phase == RELEASE || phase == PREFETCH) {
+        } else if (phase != FINISH) {
             loading = loading + (Counts::now() - loadStart);
             loadingRow = false;
             loads += phase == PREWARM;

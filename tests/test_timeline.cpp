@@ -189,6 +189,8 @@ protected:
                 loads.push_back(row);
             if (c.find(".prefetch") != std::string::npos)
                 prefetches.push_back(row);
+            if (c.find(".render -1") != std::string::npos)
+                prewarms.push_back(row);
         }
     }
 
@@ -205,6 +207,7 @@ protected:
     Schedule schedule{};
     std::vector<std::string> loads;
     std::vector<std::string> prefetches;
+    std::vector<std::string> prewarms;
 };
 
 TEST_F(RowLoadingTest, EachRowLoadsAtTheHandOverBeforeItsOwnTheRowAfterItPrefetchesAndEachGoesOnceItsShowEnds)
@@ -229,6 +232,9 @@ TEST_F(RowLoadingTest, EachRowLoadsAtTheHandOverBeforeItsOwnTheRowAfterItPrefetc
     // before it, when the row before it is alone on screen.
     EXPECT_EQ(loads, (std::vector<std::string>{"r1 0", "r2 15330", "r3 33994", "r4 53000", "r5 67947", "r6 84958",
                                                "r7 101955", "r8 110440", "r9 135922"}));
+    // Each prewarmed after the next frame, a pause of its own.
+    EXPECT_EQ(prewarms, (std::vector<std::string>{"r1 1", "r2 15331", "r3 33995", "r4 53001", "r5 67948", "r6 84959",
+                                                  "r7 101956", "r8 110441", "r9 135923"}));
     // Each load has the row after the loaded one prefetch.
     EXPECT_EQ(prefetches, (std::vector<std::string>{"r2 0", "r3 15330", "r4 33994", "r5 53000", "r6 67947",
                                                     "r7 84958", "r8 101955", "r9 110440"}));

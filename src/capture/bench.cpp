@@ -119,8 +119,7 @@ void Bench::before(int, Phase phase)
     }
     if (phase != RENDER) {
         if (startup >= 0) {
-            if (phase == INIT || phase == RELEASE || phase == PREFETCH)
-                loadStartMs = nowMs();
+            loadStartMs = nowMs();
             return;
         }
         // Whatever the steps before left unnamed counts with the init pass's frame.
@@ -151,13 +150,17 @@ void Bench::after(int row, Phase phase)
     }
     const char* name = timeline[row].name;
     if (phase != RENDER && startup >= 0) {
-        // A row the show came to, timed to its prewarm's end (a failed init has none), one it
-        // left or one it will come to next: none counts in the frame.
-        if (phase == PREWARM || phase == RELEASE || phase == PREFETCH) {
-            const double ms = nowMs() - loadStartMs;
-            if (phase == PREWARM)
-                loads.push_back({name, figures.empty() ? 0 : figures.back().timeMs, ms});
-            frameLoadsMs += ms;
+        // A row the show came to (its init, then its prewarm), one it left or one it will come
+        // to next: none counts in the frame.
+        const double ms = nowMs() - loadStartMs;
+        frameLoadsMs += ms;
+        if (phase == INIT)
+            loads.push_back({name, figures.empty() ? 0 : figures.back().timeMs, ms, 0.0});
+        for (auto load = loads.rbegin(); phase == PREWARM && load != loads.rend(); ++load) {
+            if (load->name == name) {
+                load->prewarmMs = ms;
+                break;
+            }
         }
         return;
     }
@@ -313,9 +316,10 @@ void printBenchTable(FILE* out, const Bench& bench, const std::vector<double>& r
     for (const StartupStep& step : bench.startupSteps())
         std::fprintf(out, "  %-24s %8.1f ms\n", step.name.c_str(), step.ms);
     if (!bench.rowLoads().empty())
-        std::fprintf(out, "rows loaded as the show came to them (init and prewarm, left out of the frames):\n");
+        std::fprintf(out, "rows loaded as the show came to them (left out of the frames):\n");
     for (const RowLoad& load : bench.rowLoads())
-        std::fprintf(out, "  %-16s at %7.3f s %8.1f ms\n", load.name.c_str(), load.timeMs / 1000.0, load.ms);
+        std::fprintf(out, "  %-16s at %7.3f s   init %6.1f ms, prewarm %6.1f ms\n", load.name.c_str(),
+                     load.timeMs / 1000.0, load.initMs, load.prewarmMs);
     std::fprintf(out, "peak resident memory: %.1f MiB\n", peakResidentMiB());
 }
 

@@ -33,11 +33,13 @@ struct StartupStep {
     double ms;
 };
 
-// A row loaded after start-up, as the show came to it: its init and prewarm, at a frame's time.
+// A row loaded after start-up, as the show came to it: its init, at a frame's time, and its
+// prewarm (after the same frame or the next).
 struct RowLoad {
     std::string name;
     int timeMs;
-    double ms;
+    double initMs;
+    double prewarmMs;
 };
 
 class Bench : public FxProbe {

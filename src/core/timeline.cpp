@@ -54,10 +54,13 @@ void Fx::deinit()
 
 void Fx::prefetch() {}
 
-bool initEffect(TimelineEntry& row, int index)
+namespace {
+// The row's times handed to its effect, then its init: a failure reported, the row's effect cleared.
+bool startEffect(TimelineEntry& row, int index)
 {
     if (!row.fx)
         return false;
+    row.prewarmed = false;
     row.fx->holdStart = row.holdStart;
     row.fx->holdEnd = row.holdEnd;
     row.fx->showStart = row.showStart;
@@ -69,6 +72,11 @@ bool initEffect(TimelineEntry& row, int index)
         row.fx = nullptr;
         return false;
     }
+    return true;
+}
+
+void prewarmEffect(TimelineEntry& row, int index)
+{
     // A prewarm compiles, uploads and builds what the effect's first frame needs; what it
     // would draw is covered in black. With rasterisation off, nothing is drawn, and the other
     // cores are free for the loading.
@@ -78,6 +86,15 @@ bool initEffect(TimelineEntry& row, int index)
     // A software rasteriser draws queued work (an init's drawing into textures) only when
     // told to. Told now, it draws on the other cores while the next effect loads.
     glFlush();
+    row.prewarmed = true;
+}
+} // namespace
+
+bool initEffect(TimelineEntry& row, int index)
+{
+    if (!startEffect(row, index))
+        return false;
+    prewarmEffect(row, index);
     return true;
 }
 
@@ -182,12 +199,22 @@ bool prepareRows(const Schedule& schedule, double time)
         TimelineEntry& row = schedule.rows[i];
         if (isShown(row, time) && !loaded(row))
             loadedOne = initEffect(row, i) || loadedOne;
+        else if (isShown(row, time) && !row.prewarmed)
+            prewarmEffect(row, i);
     }
     return loadedOne;
 }
 
 bool loadNextRows(const Schedule& schedule, double time)
 {
+    // A row loaded ahead is prewarmed after the next frame: two shorter pauses than one.
+    for (int i = 0; i < schedule.count; ++i) {
+        TimelineEntry& row = schedule.rows[i];
+        if (loaded(row) && !row.prewarmed) {
+            prewarmEffect(row, i);
+            return false;
+        }
+    }
     double firstShown = -1.0;
     for (int i = 0; i < schedule.count; ++i) {
         const TimelineEntry& row = schedule.rows[i];
@@ -202,7 +229,7 @@ bool loadNextRows(const Schedule& schedule, double time)
     for (int i = 0; next >= 0.0 && i < schedule.count; ++i) {
         TimelineEntry& row = schedule.rows[i];
         if (row.showStart == next && !loaded(row))
-            loadedOne = initEffect(row, i) || loadedOne;
+            loadedOne = startEffect(row, i) || loadedOne;
     }
     const double after = next >= 0.0 ? nextStart(schedule, next) : -1.0;
     for (int i = 0; loadedOne && after >= 0.0 && i < schedule.count; ++i) {
