@@ -46,11 +46,16 @@ public:
     // covers the whole texture square, as the cloud was first drawn (a reference for
     // comparisons; about three times the shaded fragments); else each is fitted (the show's).
     void setSquares(bool squares) { fitted = !squares; }
+    // With `all`, the quad pass sends every puff's quad, as the cloud was first drawn (a
+    // reference for comparisons: the same picture); else only those its vertex shader may put
+    // on the screen at the frame (the show's). Read at every frame.
+    void setAllQuads(bool all) { allQuads = all; }
 
     // The puff node while the effect is initialised, else null (for tests).
     irr::scene::IMeshSceneNode* node() const { return puffNode; }
 
 private:
+    void selectQuads(irr::video::IVideoDriver* driver);
     void drawSprites(irr::video::IVideoDriver* driver);
 
     // Made at init, handed to both shader materials, dropped at deinit (the materials keep
@@ -62,6 +67,12 @@ private:
     StaticPoints sprites;
     irr::video::SMaterial spriteMaterial;
     bool fitted = true;
+    bool allQuads = false;
+    // Each mesh buffer's whole index list, as built: the quad pass sends a selection of it
+    // (selectQuads), from the second frame after init on.
+    std::vector<std::vector<irr::u16>> quadIndices;
+    irr::u32 corners = 4; // a puff's vertices
+    bool quadBufferMade = false;
 };
 
 extern PuffPtsFx puffPtsFx;
