@@ -64,6 +64,8 @@ struct PuffFrame {
     f32 time = 0.0f;
     f32 viewport[2] = {0.0f, 0.0f}; // pixels
     f32 flare = 0.0f;
+    // How far a puff's drift may move it along each clip coordinate (x, y, z, w).
+    f32 driftReach[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 class PuffPtsShaderCallBack : public video::IShaderConstantSetCallBack {
@@ -119,6 +121,9 @@ PuffFrame PuffPtsShaderCallBack::frameAt(video::IVideoDriver* driver) const
     frame.viewport[1] = static_cast<f32>(viewport.getHeight());
     const f32 fromHandOver = (1.0f - std::clamp((colour.a - REST_LEVEL) / (1.0f - REST_LEVEL), 0.0f, 1.0f)) * LEVEL_SECONDS;
     frame.flare = REST_FLARE + (1.0f - REST_FLARE) * std::exp(-fromHandOver / HIT_SECONDS);
+    const f32* m = frame.worldViewProj.pointer();
+    for (int row = 0; row < 4; ++row)
+        frame.driftReach[row] = 0.07f * (std::fabs(m[row]) + std::fabs(m[row + 4]) + std::fabs(m[row + 8]));
     return frame;
 }
 
@@ -142,7 +147,8 @@ void reachRange(const f32 (&reach)[REACH_STEPS], f32 peak, f32& least, f32& most
     const f32 steps = 8.0f * std::log2(CUT_LEVEL / (peak * OUTLINE_THRESHOLD));
     // 8 log2(1 + LIGHT_TOLERANCE), rounded up.
     const f32 margin = 8.0f * 1.5f * LIGHT_TOLERANCE;
-    const auto step = [](f32 k) { return static_cast<int>(std::clamp(std::floor(k), 0.0f, REACH_STEPS - 1.0f)); };
+    // floor(k) from 0 to the last step (truncation is floor from 0 on).
+    const auto step = [](f32 k) { return static_cast<int>(std::clamp(k, 0.0f, REACH_STEPS - 1.0f)); };
     least = most = reach[step(steps - margin)];
     for (int k = step(steps - margin) + 1; k <= step(steps + margin); ++k) {
         least = std::min(least, reach[k]);
@@ -150,10 +156,45 @@ void reachRange(const f32 (&reach)[REACH_STEPS], f32 peak, f32& least, f32& most
     }
 }
 
+// Whether a quad whose centre has the clip coordinates `p` lies wholly beyond a plane of the
+// view wherever those move by up to `moves` (each coordinate), its half extents up to
+// `halfExtent` and the driver's arithmetic up to `slack` from the CPU's.
+bool beyondTheView(const f32 (&p)[4], const f32 (&moves)[4], const f32 (&halfExtent)[2], f32 slack)
+{
+    const f32 w = p[3];
+    if (p[2] + w + moves[2] + moves[3] < -2.0f * slack || p[2] - w - moves[2] - moves[3] > 2.0f * slack)
+        return true; // beyond the near or the far plane (all its corners share z and w)
+    for (int axis = 0; axis < 2; ++axis) {
+        const f32 reach = halfExtent[axis] + moves[axis] + moves[3] + 2.0f * slack;
+        if (p[axis] - reach > w || p[axis] + reach < -w)
+            return true;
+    }
+    return false;
+}
+
+f32 clipSlack(const f32 (&p)[4], const f32 (&moves)[4])
+{
+    f32 sum = 1.0f;
+    for (int i = 0; i < 4; ++i)
+        sum += std::fabs(p[i]) + moves[i];
+    return POSITION_TOLERANCE * sum;
+}
+
 } // namespace
 
 bool PuffPtsShaderCallBack::quadMayShow(const PuffFrame& frame, const core::vector3df& centre, f32 g) const
 {
+    // First the centre as it is and the puff at its largest (its breath at 1.25, its reach at
+    // 1): about half the puffs lie outside the view wherever their drift takes them.
+    const f32 halfWidth[2] = {corner[0] * unit[0], corner[1] * unit[1]};
+    const f32 largestSize = (1.1f + 6.9f * frame.flare) * (0.45f + g) * 1.25f * (1.0f + SIZE_TOLERANCE);
+    f32 p[4];
+    frame.worldViewProj.transformVect(p, centre);
+    f32 slack = clipSlack(p, frame.driftReach);
+    const f32 roughScale = largestSize * std::min(1.0f, 2.0f * (std::fabs(p[3]) + frame.driftReach[3] + slack));
+    if (beyondTheView(p, frame.driftReach, {halfWidth[0] * roughScale, halfWidth[1] * roughScale}, slack))
+        return false;
+
     f32 leastReach = 0.0f, mostReach = 0.0f;
     reachRange(reach, peakLight(colour, frame, g), leastReach, mostReach);
     if (mostReach <= 0.0f)
@@ -163,29 +204,23 @@ bool PuffPtsShaderCallBack::quadMayShow(const PuffFrame& frame, const core::vect
     const core::vector3df drift = 0.07f * core::vector3df(std::sin(t * (0.21f + 0.3f * g) + g * 31.0f),
                                                           std::cos(t * (0.17f + 0.2f * g) + g * 17.0f),
                                                           std::sin(t * (0.13f + 0.1f * g) + g * 53.0f));
-    f32 p[4];
     frame.worldViewProj.transformVect(p, centre + drift);
+    const f32 still[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    slack = clipSlack(p, still);
     const f32 w = p[3];
-    const f32 slack = POSITION_TOLERANCE * (std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]) + std::fabs(w) + 1.0f);
-    // Wholly beyond the near or the far plane (all its corners share z and w).
-    if (p[2] + w < -2.0f * slack || p[2] - w > 2.0f * slack)
-        return false;
-
     const f32 breath = 1.0f + 0.25f * std::sin(t * (1.3f + 1.7f * g) + g * 90.0f);
     const f32 size = (1.1f + 6.9f * frame.flare) * (0.45f + g) * breath;
     // The largest and the smallest scale x reach the shader may give it, and from them its
     // half extents (clip units) and its narrowest and widest widths (pixels x w).
     const f32 largest = size * (1.0f + SIZE_TOLERANCE) * std::min(1.0f, 2.0f * (std::fabs(w) + slack)) * mostReach;
     const f32 smallest = size * (1.0f - SIZE_TOLERANCE) * std::min(1.0f, 2.0f * (w - slack)) * leastReach;
-    const f32 extent[2] = {corner[0] * unit[0] * largest + slack, corner[1] * unit[1] * largest + slack};
-    const f32 pixels = std::max(corner[0] * unit[0] * frame.viewport[0], corner[1] * unit[1] * frame.viewport[1]);
-    for (int axis = 0; axis < 2; ++axis) {
-        if (p[axis] - extent[axis] > w + slack || p[axis] + extent[axis] < -w - slack)
-            return false; // wholly beyond a side of the view
-    }
+    const f32 extent[2] = {halfWidth[0] * largest, halfWidth[1] * largest};
+    if (beyondTheView(p, still, extent, slack))
+        return false;
     // Surely a sprite: wholly on the screen and 1 to maxSprite pixels wide.
-    const bool sprite = leastReach > 0.0f && w - slack > 0.0f && std::fabs(p[0]) + extent[0] < w - slack
-                        && std::fabs(p[1]) + extent[1] < w - slack && pixels * smallest >= w + slack
+    const f32 pixels = std::max(halfWidth[0] * frame.viewport[0], halfWidth[1] * frame.viewport[1]);
+    const bool sprite = leastReach > 0.0f && w - slack > 0.0f && std::fabs(p[0]) + extent[0] + slack < w - slack
+                        && std::fabs(p[1]) + extent[1] + slack < w - slack && pixels * smallest >= w + slack
                         && pixels * largest <= maxSprite * (w - slack);
     return !sprite;
 }
@@ -442,14 +477,7 @@ bool PuffPtsFx::init()
     constants.unit[1] = 0.01f;
     setOutlineCorner(constants, outline);
 
-    corners = static_cast<u32>(outline.size());
-    quadIndices.clear();
-    for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i) {
-        scene::IMeshBuffer* buffer = mesh->getMeshBuffer(i);
-        quadIndices.emplace_back(buffer->getIndices(), buffer->getIndices() + buffer->getIndexCount());
-        buffer->setHardwareMappingHint(scene::EHM_DYNAMIC, scene::EBT_INDEX);
-    }
-    quadBufferMade = false;
+    keepQuads(mesh, static_cast<u32>(outline.size()));
 
     sceneManager = createSceneWithCamera(core::vector3df(0, 0.5f, -1.5f));
     puffNode = sceneManager->addMeshSceneNode(mesh, nullptr, -1);
@@ -491,6 +519,7 @@ void PuffPtsFx::deinit()
     puffNode = nullptr;
     sprites.release();
     quadIndices.clear();
+    puffs.clear();
     if (callback)
         callback->drop();
     callback = nullptr;
@@ -509,6 +538,24 @@ void PuffPtsFx::drawSprites(video::IVideoDriver* driver)
     programPointSize(driver, false);
 }
 
+void PuffPtsFx::keepQuads(scene::IMesh* mesh, u32 corners)
+{
+    quadIndices.clear();
+    puffs.clear();
+    puffs.reserve(PUFFS);
+    for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i) {
+        scene::IMeshBuffer* buffer = mesh->getMeshBuffer(i);
+        quadIndices.emplace_back(buffer->getIndices(), buffer->getIndices() + buffer->getIndexCount());
+        buffer->setHardwareMappingHint(scene::EHM_DYNAMIC, scene::EBT_INDEX);
+        // A puff's vertices share its centre; the normal's z is its random value.
+        const auto* vertices = static_cast<const video::S3DVertex*>(buffer->getVertices());
+        for (u32 v = 0; v < buffer->getVertexCount(); v += corners)
+            puffs.push_back({vertices[v].Pos, vertices[v].Normal.Z});
+    }
+    indicesPerPuff = (corners - 2) * 3;
+    quadBufferMade = false;
+}
+
 // Each mesh buffer's index list cut to the quads the vertex shader may put on the screen at this
 // frame (all of them with allQuads), kept in the puffs' order. The engine uploads it at the next
 // draw into the index buffer it made at the first (the whole list then, so never larger).
@@ -525,20 +572,17 @@ void PuffPtsFx::selectQuads(video::IVideoDriver* driver)
         driver->setTransform(video::ETS_WORLD, puffNode->getAbsoluteTransformation());
         frame = callback->frameAt(driver);
     }
-    const u32 perPuff = (corners - 2) * 3;
+    const PuffSeed* puff = puffs.data();
     for (u32 b = 0; b < quadIndices.size(); ++b) {
         auto* buffer = static_cast<scene::CMeshBuffer<video::S3DVertex>*>(puffNode->getMesh()->getMeshBuffer(b));
         const std::vector<u16>& all = quadIndices[b];
-        const video::S3DVertex* vertices = buffer->Vertices.const_pointer();
         u16* sent = buffer->Indices.pointer();
         u32 count = 0;
-        for (u32 first = 0; first < all.size(); first += perPuff) {
-            // The puff's vertices share its centre; the normal's z is its random value.
-            const video::S3DVertex& v = vertices[all[first]];
-            if (!allQuads && !callback->quadMayShow(frame, v.Pos, v.Normal.Z))
+        for (u32 first = 0; first < all.size(); first += indicesPerPuff, ++puff) {
+            if (!allQuads && !callback->quadMayShow(frame, puff->centre, puff->g))
                 continue;
-            std::copy(all.begin() + first, all.begin() + first + perPuff, sent + count);
-            count += perPuff;
+            std::copy(all.begin() + first, all.begin() + first + indicesPerPuff, sent + count);
+            count += indicesPerPuff;
         }
         buffer->Indices.set_used(count);
         buffer->setDirty(scene::EBT_INDEX);

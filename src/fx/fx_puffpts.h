@@ -55,6 +55,7 @@ public:
     irr::scene::IMeshSceneNode* node() const { return puffNode; }
 
 private:
+    void keepQuads(irr::scene::IMesh* mesh, irr::u32 corners);
     void selectQuads(irr::video::IVideoDriver* driver);
     void drawSprites(irr::video::IVideoDriver* driver);
 
@@ -69,9 +70,15 @@ private:
     bool fitted = true;
     bool allQuads = false;
     // Each mesh buffer's whole index list, as built: the quad pass sends a selection of it
-    // (selectQuads), from the second frame after init on.
+    // (selectQuads), from the second frame after init on; and each puff's centre and random
+    // value, in the mesh's order, which that selection reads.
     std::vector<std::vector<irr::u16>> quadIndices;
-    irr::u32 corners = 4; // a puff's vertices
+    struct PuffSeed {
+        irr::core::vector3df centre;
+        irr::f32 g;
+    };
+    std::vector<PuffSeed> puffs;
+    irr::u32 indicesPerPuff = 6;
     bool quadBufferMade = false;
 };
 
