@@ -80,6 +80,14 @@ public:
     // The frame's values for the driver's transforms and viewport as they are now.
     PuffFrame frameAt(video::IVideoDriver* driver) const;
 
+    // What surely becomes of a puff's quad whose centre has the clip coordinates `p`, each
+    // moving by up to `moves`, its size (before nearness and reach) and its reach within the
+    // two given, the driver's arithmetic allowed for: wholly beyond the view, drawn by the sprite
+    // pass, or neither (it may show).
+    enum class QuadFate { BEYOND, SPRITE, MAY_SHOW };
+    QuadFate quadFate(const PuffFrame& frame, const f32 (&p)[4], const f32 (&moves)[4], const f32 (&size)[2],
+                      const f32 (&reaches)[2]) const;
+
     f32 time = 0.0f;
     video::SColorf colour{0.0f, 0.0f, 0.0f, 1.0f};
     f32 reach[REACH_STEPS] = {};
@@ -182,47 +190,55 @@ f32 clipSlack(const f32 (&p)[4], const f32 (&moves)[4])
 
 } // namespace
 
+PuffPtsShaderCallBack::QuadFate PuffPtsShaderCallBack::quadFate(const PuffFrame& frame, const f32 (&p)[4],
+                                                                 const f32 (&moves)[4], const f32 (&size)[2],
+                                                                 const f32 (&reaches)[2]) const
+{
+    const f32 slack = clipSlack(p, moves);
+    const f32 nearest = std::fabs(p[3]) + moves[3] + slack, farthest = p[3] - moves[3] - slack;
+    // The largest and the smallest scale x reach the shader may give it, and from them its
+    // half extents (clip units).
+    const f32 largest = size[1] * (1.0f + SIZE_TOLERANCE) * std::min(1.0f, 2.0f * nearest) * reaches[1];
+    const f32 smallest = size[0] * (1.0f - SIZE_TOLERANCE) * std::min(1.0f, 2.0f * farthest) * reaches[0];
+    const f32 halfWidth[2] = {corner[0] * unit[0], corner[1] * unit[1]};
+    const f32 extent[2] = {halfWidth[0] * largest, halfWidth[1] * largest};
+    if (beyondTheView(p, moves, extent, slack))
+        return QuadFate::BEYOND;
+    // Surely a sprite: wholly on the screen and 1 to maxSprite pixels wide.
+    const f32 inside[2] = {std::fabs(p[0]) + moves[0] + extent[0] + slack, std::fabs(p[1]) + moves[1] + extent[1] + slack};
+    const f32 pixels = std::max(halfWidth[0] * frame.viewport[0], halfWidth[1] * frame.viewport[1]);
+    const bool sprite = reaches[0] > 0.0f && farthest > 0.0f && inside[0] < farthest && inside[1] < farthest
+                        && pixels * smallest >= nearest && pixels * largest <= maxSprite * farthest;
+    return sprite ? QuadFate::SPRITE : QuadFate::MAY_SHOW;
+}
+
 bool PuffPtsShaderCallBack::quadMayShow(const PuffFrame& frame, const core::vector3df& centre, f32 g) const
 {
-    // First the centre as it is and the puff at its largest (its breath at 1.25, its reach at
-    // 1): about half the puffs lie outside the view wherever their drift takes them.
-    const f32 halfWidth[2] = {corner[0] * unit[0], corner[1] * unit[1]};
-    const f32 largestSize = (1.1f + 6.9f * frame.flare) * (0.45f + g) * 1.25f * (1.0f + SIZE_TOLERANCE);
+    // First the centre as it is, wherever its drift may take it, at any breath (0.75 to 1.25):
+    // about half the puffs lie outside the view at any reach, and most of the rest are sprites
+    // at their own reach.
+    const f32 sizeAtRest = (1.1f + 6.9f * frame.flare) * (0.45f + g);
+    const f32 anyBreath[2] = {sizeAtRest * 0.75f, sizeAtRest * 1.25f};
     f32 p[4];
     frame.worldViewProj.transformVect(p, centre);
-    f32 slack = clipSlack(p, frame.driftReach);
-    const f32 roughScale = largestSize * std::min(1.0f, 2.0f * (std::fabs(p[3]) + frame.driftReach[3] + slack));
-    if (beyondTheView(p, frame.driftReach, {halfWidth[0] * roughScale, halfWidth[1] * roughScale}, slack))
+    if (quadFate(frame, p, frame.driftReach, anyBreath, {0.0f, 1.0f}) == QuadFate::BEYOND)
         return false;
-
-    f32 leastReach = 0.0f, mostReach = 0.0f;
-    reachRange(reach, peakLight(colour, frame, g), leastReach, mostReach);
-    if (mostReach <= 0.0f)
+    f32 reaches[2] = {0.0f, 0.0f};
+    reachRange(reach, peakLight(colour, frame, g), reaches[0], reaches[1]);
+    if (reaches[1] <= 0.0f)
         return false; // its corners all at its centre
+    if (quadFate(frame, p, frame.driftReach, anyBreath, reaches) != QuadFate::MAY_SHOW)
+        return false;
 
     const f32 t = frame.time;
     const core::vector3df drift = 0.07f * core::vector3df(std::sin(t * (0.21f + 0.3f * g) + g * 31.0f),
                                                           std::cos(t * (0.17f + 0.2f * g) + g * 17.0f),
                                                           std::sin(t * (0.13f + 0.1f * g) + g * 53.0f));
     frame.worldViewProj.transformVect(p, centre + drift);
-    const f32 still[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    slack = clipSlack(p, still);
-    const f32 w = p[3];
     const f32 breath = 1.0f + 0.25f * std::sin(t * (1.3f + 1.7f * g) + g * 90.0f);
-    const f32 size = (1.1f + 6.9f * frame.flare) * (0.45f + g) * breath;
-    // The largest and the smallest scale x reach the shader may give it, and from them its
-    // half extents (clip units) and its narrowest and widest widths (pixels x w).
-    const f32 largest = size * (1.0f + SIZE_TOLERANCE) * std::min(1.0f, 2.0f * (std::fabs(w) + slack)) * mostReach;
-    const f32 smallest = size * (1.0f - SIZE_TOLERANCE) * std::min(1.0f, 2.0f * (w - slack)) * leastReach;
-    const f32 extent[2] = {halfWidth[0] * largest, halfWidth[1] * largest};
-    if (beyondTheView(p, still, extent, slack))
-        return false;
-    // Surely a sprite: wholly on the screen and 1 to maxSprite pixels wide.
-    const f32 pixels = std::max(halfWidth[0] * frame.viewport[0], halfWidth[1] * frame.viewport[1]);
-    const bool sprite = leastReach > 0.0f && w - slack > 0.0f && std::fabs(p[0]) + extent[0] + slack < w - slack
-                        && std::fabs(p[1]) + extent[1] + slack < w - slack && pixels * smallest >= w + slack
-                        && pixels * largest <= maxSprite * (w - slack);
-    return !sprite;
+    const f32 size[2] = {sizeAtRest * breath, sizeAtRest * breath};
+    const f32 still[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    return quadFate(frame, p, still, size, reaches) == QuadFate::MAY_SHOW;
 }
 
 namespace {
