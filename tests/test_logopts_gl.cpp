@@ -1,8 +1,6 @@
 // The logo point cloud drawn in a real window (run under xvfb-run) with the build's own
 // data/logopts.wbs and shaders: what a frame shows, and that each frame shows the lens of one
 // motion step before its time, whatever was drawn before it.
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -16,21 +14,17 @@
 #include "fx/effects.h"
 #include "fx/fx_logopts.h"
 #include "test_support.h"
+#include "window_test_support.h"
 
 using namespace irr;
 
 namespace {
 
-constexpr int W = 1280;
-constexpr int H = 720;
-
-using Frame = std::vector<u8>; // RGB rows, bottom row first
-
-class LogoWindowTest : public ::testing::Test {
+class LogoWindowTest : public DemoWindowTest {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(initDevice("w"));
+        DemoWindowTest::SetUpTestSuite();
         logoPtsFx.holdStart = 15.33;
         logoPtsFx.holdEnd = 29.738;
         ASSERT_TRUE(logoPtsFx.init());
@@ -38,10 +32,7 @@ protected:
     static void TearDownTestSuite()
     {
         logoPtsFx.deinit();
-        device->closeDevice();
-        device->run();
-        device->drop();
-        device = nullptr;
+        DemoWindowTest::TearDownTestSuite();
     }
 
     // The frame drawn at `time`, after a render at `before` (as the frame before it).
@@ -53,9 +44,7 @@ protected:
         driver->endScene();
         driver->beginScene(true, true, video::SColor(CLEAR_COLOUR));
         logoPtsFx.render(time, static_cast<int>(std::lround(time * 1000)));
-        Frame rgb(W * H * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        const Frame rgb = readFrame();
         driver->endScene();
         return rgb;
     }

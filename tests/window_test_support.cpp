@@ -17,9 +17,34 @@
 #include <algorithm>
 #include <thread>
 
+#include "core/demo.h"
 #include "test_support.h"
 
+#include <GL/gl.h>
 #include <X11/Xlib.h>
+
+void DemoWindowTest::SetUpTestSuite()
+{
+    ASSERT_TRUE(initDevice("w"));
+}
+
+void DemoWindowTest::TearDownTestSuite()
+{
+    if (!device)
+        return;
+    device->closeDevice();
+    device->run();
+    device->drop();
+    device = nullptr;
+}
+
+DemoWindowTest::Frame DemoWindowTest::readFrame()
+{
+    Frame rgb(W * H * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
 
 std::string shellOutput(const std::string& command)
 {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <irrlicht.h>
 
 // A temporary folder whose data/ links every generated file; with `withMusic`, a short
@@ -20,6 +22,21 @@ std::string shellOutput(const std::string& command);
 // Polls `ready` every `pollMs` until it holds (true) or `timeoutMs` of wall-clock time has
 // passed (false). Deadlines bound a hung program; a busy machine only makes the wait longer.
 bool waitFor(const std::function<bool()>& ready, int timeoutMs, int pollMs = 100);
+
+// The tests that draw in the demo's own window (initDevice), 1280 x 720, opened before the
+// suite's first test and closed, the global device dropped, after its last. A suite of its own
+// calls these first and last from its SetUpTestSuite and TearDownTestSuite.
+class DemoWindowTest : public ::testing::Test {
+protected:
+    static constexpr int W = 1280;
+    static constexpr int H = 720;
+    using Frame = std::vector<irr::u8>; // RGB rows, bottom row first
+
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    // The frame being drawn (read it before endScene).
+    static Frame readFrame();
+};
 
 // Saves a screenshot of the whole X screen to `png`; true when it was written.
 bool grabScreen(const std::string& png);

@@ -16,6 +16,9 @@
 // and is 1 to mMaxSprite pixels wide is a sprite (drawn by the sprite pass, mSprites 1), every
 // other one a quad (mSprites 0); each pass sends the puffs of the other off the screen. (A
 // point is clipped by its centre and drawn at least a pixel wide: hence the bounds.)
+// The quad pass is sent only the quads this program may put on the screen, chosen on the CPU by
+// its formulas (quadMayShow in fx_puffpts.cpp): a change here goes there too, and test_puffpts_gl
+// compares the frames with those of every quad sent.
 
 uniform mat4 mWorldViewProj;
 uniform float mTime;

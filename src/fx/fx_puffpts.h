@@ -46,11 +46,17 @@ public:
     // covers the whole texture square, as the cloud was first drawn (a reference for
     // comparisons; about three times the shaded fragments); else each is fitted (the show's).
     void setSquares(bool squares) { fitted = !squares; }
+    // With `all`, the quad pass sends every puff's quad, as the cloud was first drawn (a
+    // reference for comparisons: the same picture); else only those its vertex shader may put
+    // on the screen at the frame (the show's). Read at every frame.
+    void setAllQuads(bool all) { allQuads = all; }
 
     // The puff node while the effect is initialised, else null (for tests).
     irr::scene::IMeshSceneNode* node() const { return puffNode; }
 
 private:
+    void keepQuads(irr::scene::IMesh* mesh, irr::u32 corners);
+    void selectQuads(irr::video::IVideoDriver* driver);
     void drawSprites(irr::video::IVideoDriver* driver);
 
     // Made at init, handed to both shader materials, dropped at deinit (the materials keep
@@ -64,6 +70,18 @@ private:
     // The puffs' texture where init added it to the driver (deinit removes it), else null.
     irr::video::ITexture* addedTexture = nullptr;
     bool fitted = true;
+    bool allQuads = false;
+    // Each mesh buffer's whole index list, as built: the quad pass sends a selection of it
+    // (selectQuads), from the second frame after init on; and each puff's centre and random
+    // value, in the mesh's order, which that selection reads.
+    std::vector<std::vector<irr::u16>> quadIndices;
+    struct PuffSeed {
+        irr::core::vector3df centre;
+        irr::f32 g;
+    };
+    std::vector<PuffSeed> puffs;
+    irr::u32 indicesPerPuff = 6;
+    bool quadBufferMade = false;
 };
 
 extern PuffPtsFx puffPtsFx;

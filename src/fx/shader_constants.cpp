@@ -114,11 +114,17 @@ void setTransformConstants(video::IMaterialRendererServices* services)
     invWorld.makeInverse(); // stays the world transform when there is no inverse
     services->setVertexShaderConstant("mInvWorld", invWorld.pointer(), 16);
 
-    core::matrix4 worldViewProj = driver->getTransform(video::ETS_PROJECTION);
-    worldViewProj *= driver->getTransform(video::ETS_VIEW);
-    worldViewProj *= world;
+    const core::matrix4 worldViewProj = worldViewProjection(driver);
     services->setVertexShaderConstant("mWorldViewProj", worldViewProj.pointer(), 16);
     services->setVertexShaderConstant("mTransWorld", world.getTransposed().pointer(), 16);
+}
+
+core::matrix4 worldViewProjection(const video::IVideoDriver* driver)
+{
+    core::matrix4 worldViewProj = driver->getTransform(video::ETS_PROJECTION);
+    worldViewProj *= driver->getTransform(video::ETS_VIEW);
+    worldViewProj *= driver->getTransform(video::ETS_WORLD);
+    return worldViewProj;
 }
 
 // glEnable or glDisable where there is a GL context (not on the null device).

@@ -8,6 +8,9 @@
 #include <irrlicht.h>
 
 void setTransformConstants(irr::video::IMaterialRendererServices* services);
+// The "mWorldViewProj" those constants hold for the driver's transforms as they are now:
+// projection x view x world, multiplied in that order.
+irr::core::matrix4 worldViewProjection(const irr::video::IVideoDriver* driver);
 
 // Turns GL_VERTEX_PROGRAM_POINT_SIZE on or off (the shaders write each point's size while it
 // is on; the engine never touches it). Does nothing on a driver other than OpenGL, such as the
