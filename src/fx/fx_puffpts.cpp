@@ -582,6 +582,8 @@ void PuffPtsFx::keepQuads(scene::IMesh* mesh, u32 corners)
 // draw into the index buffer it made at the first (the whole list then, so never larger).
 void PuffPtsFx::selectQuads(video::IVideoDriver* driver)
 {
+    if (driver->getDriverType() == video::EDT_NULL)
+        return; // it draws nothing: nothing to choose
     PuffFrame frame;
     if (!allQuads) {
         // The transforms the quads are drawn with, set as the scene manager will set them.
