@@ -194,24 +194,6 @@ Prefetch& prefetch()
     static Prefetch held;
     return held;
 }
-
-// The decoded picture of the file the engine names `engineName`, taken from the prefetch of
-// `sceneFile` (the caller's to drop); null when there is none.
-video::IImage* takePrefetched(const io::path& sceneFile, const io::path& engineName)
-{
-    Prefetch& held = prefetch();
-    if (held.sceneFile != sceneFile)
-        return nullptr;
-    held.finish();
-    for (Prefetch::Picture& p : held.pictures) {
-        if (p.name == engineName && p.image) {
-            video::IImage* image = p.image;
-            p.image = nullptr;
-            return image;
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 void prefetchScenePictures(scene::ISceneManager* sceneManager, const io::path& sceneFile)
@@ -259,38 +241,33 @@ void dropScenePictures(const io::path& sceneFile)
 size_t loadLeanSceneTextures(scene::ISceneManager* sceneManager, const io::path& sceneFile, bool mipMaps)
 {
     video::IVideoDriver* driver = sceneManager->getVideoDriver();
-    io::IFileSystem* fileSystem = sceneManager->getFileSystem();
     PFNGLGENERATEMIPMAPPROC generateMipmap = nullptr;
     if (driver->getDriverType() != video::EDT_OPENGL || !loadGlCall(generateMipmap, "glGenerateMipmap")
-        || driver->getTextureCreationFlag(video::ETCF_ALWAYS_16_BIT))
+        || driver->getTextureCreationFlag(video::ETCF_ALWAYS_16_BIT)) {
+        dropScenePictures(sceneFile);
         return 0;
+    }
+    // Decoded ahead, or now (read now, decoded on the prefetch's thread while this one waits).
+    prefetchScenePictures(sceneManager, sceneFile);
+    Prefetch& held = prefetch();
+    held.finish();
     size_t made = 0;
-    for (const io::path& name : texturesNamedBy(fileSystem, sceneFile)) {
-        if (driver->findTexture(name))
-            continue;
-        io::IReadFile* file = fileSystem->createAndOpenFile(name);
-        if (!file)
-            continue; // the engine says so as it loads the scene
-        const io::path engineName = file->getFileName();
-        video::IImage* image = nullptr;
-        if (!driver->findTexture(engineName)) {
-            image = takePrefetched(sceneFile, engineName);
-            if (!image)
-                image = driver->createImageFromFile(file);
-        }
-        file->drop();
-        if (!image)
+    // What the engine would store as it is: 32-bit, each side a power of two, within the
+    // driver's largest; the rest (and what another scene made meanwhile) it makes itself.
+    const core::dimension2du largest = driver->getMaxTextureSize();
+    for (Prefetch::Picture& p : held.pictures) {
+        video::IImage* image = p.image;
+        if (!image || driver->findTexture(p.name))
             continue;
         const core::dimension2du size = image->getDimension();
-        // What the engine would store as it is: 32-bit, each side a power of two, within the
-        // driver's largest; the rest it makes itself.
-        const core::dimension2du largest = driver->getMaxTextureSize();
         if (image->getColorFormat() == video::ECF_A8R8G8B8 && isPowerOfTwo(size.Width) && isPowerOfTwo(size.Height)
             && size.Width * size.Height > 1 && size.Width <= largest.Width && size.Height <= largest.Height
-            && leanTexture(driver, engineName, image->lock(), size, mipMaps, generateMipmap))
+            && leanTexture(driver, p.name, image->lock(), size, mipMaps, generateMipmap))
             ++made;
         image->unlock();
+        // Each picture's pixels go as soon as its texture holds them.
         image->drop();
+        p.image = nullptr;
     }
     dropScenePictures(sceneFile);
     return made;

@@ -29,7 +29,8 @@ size_t dropEngineTextureCopies(irr::scene::ISceneManager* sceneManager,
 // dropEngineTextureCopies leaves it, a one-pixel texture under the engine's name for the file
 // holding the pixels in its GL storage (with their mip-maps when `mipMaps`), so the engine
 // finds it as the scene loads and never makes its own copy. Whatever else the file names,
-// and what does not open or decode, the engine loads as before. Returns the textures made.
+// and what does not open or decode, the engine loads as before. The pictures are those of
+// prefetchScenePictures, taken ready or read and decoded now. Returns the textures made.
 size_t loadLeanSceneTextures(irr::scene::ISceneManager* sceneManager, const irr::io::path& sceneFile, bool mipMaps);
 
 // Reads now, and decodes on a thread of its own, the pictures loadLeanSceneTextures would
