@@ -92,14 +92,13 @@ void releaseEffects(TimelineEntry* rows, int count);
 bool shownThroughout(const TimelineEntry& row, double showLength);
 // Before a frame at `time`: releases every loaded row that is neither shown at `time` nor one
 // of the next to start after it, then loads (init and prewarm) every row shown at `time` that
-// is not loaded, and prewarms one loaded but not prewarmed yet. True when it loaded one.
-bool prepareRows(const Schedule& schedule, double time);
+// is not loaded, and prewarms one loaded but not prewarmed yet.
+void prepareRows(const Schedule& schedule, double time);
 // After the frame at `time` was shown: once that frame shows a single row besides those shown
 // throughout (at a hand-over, the rows before it gone), inits the rows that start next and
 // has the rows after those prefetch; after the next frame, it prewarms what it inited. So a
-// show holds two rows at a time, and loads each at a hand-over, one row ahead. True when it
-// inited one.
-bool loadNextRows(const Schedule& schedule, double time);
+// show holds two rows at a time, and loads each at a hand-over, one row ahead.
+void loadNextRows(const Schedule& schedule, double time);
 // The init pass of such a loop: prepareRows at `time` in a black frame of its own.
 void initEffectsShownAt(const Schedule& schedule, double time);
 

@@ -186,7 +186,7 @@ bool shownThroughout(const TimelineEntry& row, double showLength)
     return row.showStart <= 0.0 && row.showEnd >= showLength;
 }
 
-bool prepareRows(const Schedule& schedule, double time)
+void prepareRows(const Schedule& schedule, double time)
 {
     const double next = nextStart(schedule, time);
     for (int i = 0; i < schedule.count; ++i) {
@@ -194,25 +194,23 @@ bool prepareRows(const Schedule& schedule, double time)
         if (loaded(row) && !isShown(row, time) && row.showStart != next)
             watched(i, FxProbe::RELEASE, [&] { row.fx->deinit(); });
     }
-    bool loadedOne = false;
     for (int i = 0; i < schedule.count; ++i) {
         TimelineEntry& row = schedule.rows[i];
         if (isShown(row, time) && !loaded(row))
-            loadedOne = initEffect(row, i) || loadedOne;
+            initEffect(row, i);
         else if (isShown(row, time) && !row.prewarmed)
             prewarmEffect(row, i);
     }
-    return loadedOne;
 }
 
-bool loadNextRows(const Schedule& schedule, double time)
+void loadNextRows(const Schedule& schedule, double time)
 {
     // A row loaded ahead is prewarmed after the next frame: two shorter pauses than one.
     for (int i = 0; i < schedule.count; ++i) {
         TimelineEntry& row = schedule.rows[i];
         if (loaded(row) && !row.prewarmed) {
             prewarmEffect(row, i);
-            return false;
+            return;
         }
     }
     double firstShown = -1.0;
@@ -221,7 +219,7 @@ bool loadNextRows(const Schedule& schedule, double time)
         if (!isShown(row, time) || shownThroughout(row, schedule.length))
             continue;
         if (firstShown >= 0.0 && row.showStart != firstShown)
-            return false; // a hand-over under way: the row before is still shown
+            return; // a hand-over under way: the row before is still shown
         firstShown = row.showStart;
     }
     const double next = nextStart(schedule, time);
@@ -237,5 +235,4 @@ bool loadNextRows(const Schedule& schedule, double time)
         if (row.showStart == after && row.fx && !loaded(row))
             watched(i, FxProbe::PREFETCH, [&] { row.fx->prefetch(); });
     }
-    return loadedOne;
 }
